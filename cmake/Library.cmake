@@ -7,6 +7,7 @@ function(nw_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    set_property(GLOBAL APPEND PROPERTY NW_LIBRARIES ${target})
 endfunction()
 
 # nw_test(<target> <dir> <libs>...): one GoogleTest program per tested folder.

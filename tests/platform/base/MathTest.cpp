@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Math.h"
+
+namespace nw {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, YawTurnsForwardTowardRight) {
+    ExpectNear(EulerDegrees({0, 90, 0}) * Vector3(0, 0, 1), {1, 0, 0});
+    ExpectNear(EulerDegrees({90, 0, 0}) * Vector3(0, 0, 1), {0, -1, 0});
+}
+
+TEST(Math, EulerRoundTrip) {
+    const Vector3 cases[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 300}, {350, 100, 5}};
+    for (const Vector3& e : cases) {
+        Quaternion q = EulerDegrees(e);
+        Quaternion back = EulerDegrees(ToEulerDegrees(q));
+        EXPECT_LT(AngleBetween(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Math, LookRotationPointsForwardAlongDirection) {
+    const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}};
+    for (const Vector3& d : dirs) {
+        ExpectNear(LookRotation(d) * Vector3(0, 0, 1), Normalized(d));
+    }
+    ExpectNear(LookRotation({1, 0, 0}) * Vector3(0, 1, 0), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace nw
