@@ -1,0 +1,118 @@
+#pragma once
+// The engine: owns the scenes, clocks, routines, delayed calls, the resource set and the
+// subsystems, and runs the frame in the order documented in docs/engine.md. One engine
+// runs at a time; Engine::Get() reaches it from anywhere on the main thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace nw {
+
+class Component;
+class DataNode;
+class Entity;
+class Object;
+class Resources;
+class RoutineScheduler;
+class InvokeScheduler;
+class Scene;
+class SceneManager;
+class Subsystem;
+
+struct EngineOptions {
+    std::string assetsDir;             // folder with build.json, scenes/ and resources/
+    float frameTime = 1.0f / 60.0f;    // headless frame duration
+    std::uint32_t seed = 0;            // random generator seed
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine (aborts when there is none); TryGet returns nullptr instead.
+    static Engine& Get();
+    static Engine* TryGet();
+
+    // Reads the build list, runs both start-up phases and loads the first scene (build
+    // index firstScene). Returns false with error set when any of that fails.
+    bool Boot(int firstScene, std::string& error);
+    // One frame of the fixed headless frame time, or of dt (front ends).
+    void RunFrame();
+    void RunFrame(float dt);
+    // A scene load failed: the run cannot go on. The message names file and place.
+    bool HasFailed() const { return !failure_.empty(); }
+    const std::string& GetFailure() const { return failure_; }
+
+    // Loads a scene at once (start-up, tests). False with error on bad level data; the
+    // current scene then stays.
+    bool LoadSceneNow(int buildIndex, std::string& error);
+    // Replaces the active scene by one built from level-data text (tests).
+    bool LoadSceneFromText(const std::string& text, const std::string& name, std::string& error);
+
+    Scene& GetActiveScene() { return *activeScene_; }
+    Scene& GetPersistentScene() { return *persistentScene_; }
+    SceneManager& GetSceneManager() { return *sceneManager_; }
+    Resources& GetResources() { return *resources_; }
+    RoutineScheduler& GetRoutines() { return *routines_; }
+    InvokeScheduler& GetInvokes() { return *invokes_; }
+    const EngineOptions& GetOptions() const { return options_; }
+
+    // Adds a subsystem (owned by the engine); hooks run in order of addition.
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> s) {
+        T& ref = *s;
+        AddSubsystem(typeid(T), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        return static_cast<T*>(FindSubsystem(typeid(T)));
+    }
+
+    // Internal bookkeeping, used by Entity, Component and the loader.
+    void RegisterComponent(Component& c);
+    void ScheduleDestroy(Object& obj, float delay);
+    void DestroyNow(Object& obj);
+    void MoveToPersistent(Entity& root);
+
+private:
+    void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
+    Subsystem* FindSubsystem(std::type_index type) const;
+    void StartPending();
+    void RunFixedSteps();
+    void ProcessDelayedDestroys();
+    void DestroyPending();
+    void ProcessSceneLoad();
+    static void MarkDestroying(Entity& e);
+    void TearDownComponent(Component& c);
+    void DestroyEntityTree(Entity& root);
+    void DestroySceneContents(Scene& scene);
+    void CompactComponents();
+    bool ReplaceActiveScene(std::unique_ptr<Scene> scene, const DataNode& root,
+                            const std::string& file, std::string& error);
+
+    EngineOptions options_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SceneManager> sceneManager_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+    std::vector<Component*> components_;
+    bool componentsDirty_ = false;
+    std::vector<std::pair<double, SlotPtr>> delayedDestroys_;
+    std::vector<SlotPtr> pendingDestroys_;
+    std::string failure_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace nw

@@ -1,0 +1,122 @@
+#include "platform/core/Entity.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace nw {
+
+Entity::Entity(std::string name, Scene& scene)
+    : name_(std::move(name)), scene_(&scene), transform_(*this) {
+    SetTypeInfo(TypeRegistry::Get().Find<Entity>());
+}
+
+Entity::~Entity() = default;
+
+Entity& Entity::Create(const std::string& name, Entity* parent) {
+    Scene& scene = parent ? parent->GetScene() : Engine::Get().GetActiveScene();
+    return scene.CreateEntity(name, parent);
+}
+
+std::string Entity::GetPath() const {
+    std::string path = name_;
+    for (const Transform* t = transform_.GetParent(); t; t = t->GetParent()) {
+        path = t->GetEntity().GetName() + "/" + path;
+    }
+    return path;
+}
+
+void Entity::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+Entity* Entity::GetParent() const {
+    Transform* p = transform_.GetParent();
+    return p ? &p->GetEntity() : nullptr;
+}
+
+bool Entity::IsActiveInHierarchy() const {
+    for (const Entity* e = this; e; e = e->GetParent()) {
+        if (!e->activeSelf_) return false;
+    }
+    return true;
+}
+
+void Entity::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshTree();
+}
+
+void Entity::RefreshTree() {
+    // Copies guard against call-backs that add components or reparent children.
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    SlotPtr self = GetSlot();
+    for (Component* c : comps) {
+        if (!self.Get()) return;
+        if (!c->destroying_ && !c->wakePending_) c->SetActiveState(c->IsActiveAndEnabled());
+    }
+    std::vector<Transform*> children = transform_.GetChildren();
+    for (Transform* child : children) {
+        if (!self.Get()) return;
+        child->GetEntity().RefreshTree();
+    }
+}
+
+void Entity::OnParentChanged() {
+    Entity* parent = GetParent();
+    Scene& target = parent ? parent->GetScene() : *scene_;
+    if (&target != scene_) {
+        // Ownership follows the root: the subtree moves to the new parent's scene.
+        std::vector<Entity*> subtree{this};
+        for (std::size_t i = 0; i < subtree.size(); ++i) {
+            for (Transform* c : subtree[i]->transform_.GetChildren()) subtree.push_back(&c->GetEntity());
+        }
+        Scene& old = *scene_;
+        for (Entity* e : subtree) {
+            target.Adopt(old.Release(*e));
+            e->scene_ = &target;
+        }
+    }
+    auto& roots = scene_->roots_;
+    std::erase(roots, this);
+    if (!parent) roots.push_back(this);
+    RefreshTree();
+}
+
+Component* Entity::Attach(std::unique_ptr<Component> component, bool wake) {
+    Component* raw = component.get();
+    raw->entity_ = this;
+    if (!raw->GetTypeInfo()) raw->SetTypeInfo(TypeRegistry::Get().Find(typeid(*raw)));
+    components_.push_back(std::move(component));
+    if (Engine* engine = Engine::TryGet()) engine->RegisterComponent(*raw);
+    raw->registered_ = true;
+    raw->wakePending_ = !wake;
+    if (destroying_) raw->destroying_ = true;
+    if (wake) raw->SetActiveState(raw->IsActiveAndEnabled());
+    return raw;
+}
+
+Component* Entity::AddComponent(const TypeInfo& type) {
+    if (!type.IsComponent() || !type.CanCreate()) return nullptr;
+    std::unique_ptr<Object> obj = type.Create();
+    obj->SetTypeInfo(&type);
+    std::unique_ptr<Component> c(static_cast<Component*>(obj.release()));
+    return Attach(std::move(c), true);
+}
+
+Component* Entity::GetComponent(const TypeInfo& type) const {
+    for (const auto& c : components_) {
+        if (c->destroying_) continue;
+        const TypeInfo* t = c->GetTypeInfo();
+        if (t && t->IsA(type)) return c.get();
+    }
+    return nullptr;
+}
+
+bool Entity::IsPendingRemoval(const Component& c) { return c.destroying_; }
+
+}  // namespace nw

@@ -1,0 +1,40 @@
+#pragma once
+// Builds entities from level data: whole scenes, entity templates (with overrides) and
+// clones of live entities. Loading is two-phase: every entity, component and field is set
+// first, then references are resolved; only then are components woken.
+
+#include <string>
+#include <vector>
+
+namespace nw {
+
+class Component;
+class DataNode;
+class Entity;
+class EntityTemplate;
+class Scene;
+
+class LevelLoader {
+public:
+    // Fills scene from a scene file's root node. On error nothing is woken, the created
+    // entities are destroyed, and errors holds one line per problem (file and place).
+    static bool LoadScene(const DataNode& root, const std::string& file, Scene& scene,
+                          std::vector<std::string>& errors);
+    // Instantiates a template under parent (or as a root of the active scene); Awake and
+    // OnEnable run before it returns. Returns nullptr and logs on error.
+    static Entity* Instantiate(const EntityTemplate& tmpl, Entity* parent = nullptr);
+    // Deep copy of a live entity and its children through the registry: references inside
+    // the copied tree point at the copy's own parts. Placed under parent (or beside the
+    // original when parent is nullptr), then woken.
+    static Entity* Clone(const Entity& original, Entity* parent = nullptr);
+    static Entity* Clone(const Entity& original, Entity* parent, bool keepParentOfOriginal);
+    // Runs Awake/OnEnable for components attached by a loader, depth first.
+    static void WakeTree(Entity& root);
+    static void WakeComponent(Component& c);
+};
+
+// Shorthands for game code.
+Entity* Instantiate(const EntityTemplate& tmpl, Entity* parent = nullptr);
+Entity* Instantiate(const Entity& original, Entity* parent = nullptr);
+
+}  // namespace nw

@@ -1,0 +1,114 @@
+#include "platform/core/LoadContext.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/DataNode.h"
+#include "platform/core/Entity.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace nw {
+
+void LoadContext::Error(const std::string& message) {
+    std::string place = GetPlace();
+    errors_.push_back(place.empty() ? fmt::format("{}: {}", file_, message)
+                                    : fmt::format("{}: {}: {}", file_, place, message));
+}
+
+std::string LoadContext::GetPlace() const {
+    std::string out;
+    for (const std::string& p : places_) {
+        if (!out.empty() && p[0] != '[') out += ", ";
+        out += p;
+    }
+    return out;
+}
+
+void LoadContext::DeferReference(const DataNode& node, const TypeInfo* required,
+                                 std::function<void(Object*)> assign) {
+    PendingRef p;
+    p.path = node.GetString("ref", "");
+    p.componentType = node.GetString("component", "");
+    p.required = required;
+    p.scope = scopes_.empty() ? Scope{} : scopes_.back();
+    p.place = GetPlace();
+    p.assign = std::move(assign);
+    pending_.push_back(std::move(p));
+}
+
+Entity* LoadContext::FindByPath(const Scope& scope, const std::string& path) const {
+    if (scope.root) {
+        if (path.empty() || path == ".") return scope.root;
+        Transform* t = scope.root->GetTransform().Find(path);
+        return t ? &t->GetEntity() : nullptr;
+    }
+    if (!scope.roots) return nullptr;
+    std::size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (Entity* r : *scope.roots) {
+        if (r->GetName() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetEntity();
+    }
+    return nullptr;
+}
+
+void LoadContext::ResolveReferences() {
+    // Assignments may queue more references (events resolving their targets), so walk by index.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        PendingRef p = pending_[i];
+        std::vector<std::string> savedPlaces = places_;
+        places_.assign(1, p.place);
+        if (p.place.empty()) places_.clear();
+        Entity* e = FindByPath(p.scope, p.path);
+        if (!e) {
+            Error(fmt::format("reference \"{}\" names no entity", p.path));
+            places_ = savedPlaces;
+            continue;
+        }
+        Object* target = e;
+        std::string typeName = p.componentType;
+        if (typeName.empty() && p.required && p.required->IsComponent()) typeName = p.required->GetName();
+        if (!typeName.empty()) {
+            const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+            if (!type || !type->IsComponent()) {
+                Error(fmt::format("reference \"{}\" asks for component type \"{}\", which does not exist",
+                                  p.path, typeName));
+                places_ = savedPlaces;
+                continue;
+            }
+            Component* c = e->GetComponent(*type);
+            if (!c) {
+                Error(fmt::format("entity \"{}\" has no {} component", p.path, typeName));
+                places_ = savedPlaces;
+                continue;
+            }
+            if (p.required && !type->IsA(*p.required)) {
+                Error(fmt::format("reference \"{}\" is a {}, expected a {}", p.path, typeName,
+                                  p.required->GetName()));
+                places_ = savedPlaces;
+                continue;
+            }
+            target = c;
+        } else if (p.required && !p.required->IsComponent() && p.required->GetName() != "Entity" &&
+                   p.required->GetName() != "Object") {
+            Error(fmt::format("reference \"{}\" cannot be a {}", p.path, p.required->GetName()));
+            places_ = savedPlaces;
+            continue;
+        }
+        p.assign(target);
+        places_ = savedPlaces;
+    }
+    pending_.clear();
+}
+
+void CloneContext::Map(const Object* from, Object* to) { map_.emplace_back(from, to); }
+
+Object* CloneContext::Remap(Object* obj) const {
+    for (const auto& [from, to] : map_) {
+        if (from == obj) return to;
+    }
+    return obj;
+}
+
+}  // namespace nw

@@ -1,0 +1,189 @@
+#include "platform/core/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
+#include "platform/core/DataNode.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EntityTemplate.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace nw {
+
+namespace fs = std::filesystem;
+
+Resources::Resources(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+Resources::~Resources() = default;
+
+Resources& Resources::Get() { return Engine::Get().GetResources(); }
+
+void Resources::AddLoader(const std::string& extension, Loader loader) {
+    loaders_[extension] = std::move(loader);
+}
+
+bool Resources::IsSafeRelativePath(const std::string& path, std::string& reason) {
+    if (path.empty()) {
+        reason = "is empty";
+        return false;
+    }
+    if (path[0] == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
+        reason = "must be a relative path inside the assets folder";
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            reason = "must not contain empty, \".\" or \"..\" parts: it has to stay inside the assets folder";
+            return false;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string Resources::GetFile(const std::string& relativePath) const {
+    return assetsDir_ + "/" + relativePath;
+}
+
+std::vector<std::string> Resources::ListFiles(const std::string& folder) const {
+    // Resource paths (without extension) of every file under folder, in byte order of the
+    // relative path with its extension, which keeps the order independent of the file system.
+    std::vector<std::string> rel;
+    fs::path root = fs::path(assetsDir_) / "resources";
+    fs::path dir = folder.empty() ? root : root / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return {};
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        rel.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(rel.begin(), rel.end());
+    return rel;
+}
+
+std::unique_ptr<Asset> Resources::LoadFile(const std::string& file, const std::string& path,
+                                           std::string& error) {
+    std::string ext = fs::path(file).extension().string();
+    if (ext != ".json") {
+        auto it = loaders_.find(ext);
+        if (it == loaders_.end()) {
+            error = file + ": no loader for files of type " + ext;
+            return nullptr;
+        }
+        std::unique_ptr<Asset> asset = it->second(file, error);
+        if (asset) asset->SetPath(path);
+        return asset;
+    }
+    DataNode root;
+    if (!LoadDataNodeFile(file, root, error)) return nullptr;
+    if (const DataNode* entity = root.Find("entity")) {
+        if (!entity->IsObject()) {
+            error = file + ": \"entity\" must be an object describing the template's root entity";
+            return nullptr;
+        }
+        auto tmpl = std::make_unique<EntityTemplate>(*entity, file);
+        tmpl->SetTypeInfo(TypeRegistry::Get().Find<EntityTemplate>());
+        tmpl->SetPath(path);
+        return tmpl;
+    }
+    const DataNode* typeNode = root.Find("type");
+    if (!typeNode || !typeNode->IsString()) {
+        error = file + ": expected \"type\" (the asset's type) or \"entity\" (an entity template)";
+        return nullptr;
+    }
+    const TypeInfo* type = TypeRegistry::Get().Find(typeNode->GetString());
+    if (!type || !type->IsAsset() || !type->CanCreate()) {
+        error = fmt::format("{}: \"{}\" is not an asset type", file, typeNode->GetString());
+        return nullptr;
+    }
+    std::unique_ptr<Object> obj = type->Create();
+    std::unique_ptr<Asset> asset(static_cast<Asset*>(obj.release()));
+    asset->SetPath(path);
+    LoadContext ctx(file);
+    type->ReadFields(type->FromObject(asset.get()), root, ctx, {"type"});
+    if (ctx.HasErrors()) {
+        error = ctx.GetErrors().front();
+        return nullptr;
+    }
+    return asset;
+}
+
+Asset* Resources::Load(const std::string& path) {
+    lastError_.clear();
+    std::string reason;
+    if (!IsSafeRelativePath(path, reason)) {
+        lastError_ = fmt::format("resource path \"{}\" {}", path, reason);
+        return nullptr;
+    }
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
+    if (auto it = failed_.find(path); it != failed_.end()) {
+        lastError_ = it->second;
+        return nullptr;
+    }
+    // The path names a file without its extension; find it among the folder's files.
+    fs::path base = fs::path(assetsDir_) / "resources" / path;
+    std::error_code ec;
+    std::string file;
+    fs::path dir = base.parent_path();
+    std::vector<std::string> candidates;
+    if (fs::is_directory(dir, ec)) {
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            if (entry.is_regular_file(ec) && entry.path().stem() == base.filename()) {
+                candidates.push_back(entry.path().string());
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    if (candidates.empty()) {
+        lastError_ = fmt::format("was not found under {}/resources", assetsDir_);
+        return nullptr;
+    }
+    file = candidates.front();
+    std::string error;
+    std::unique_ptr<Asset> asset = LoadFile(file, path, error);
+    if (!asset) {
+        failed_[path] = error;
+        lastError_ = error;
+        Log::Error(error);
+        return nullptr;
+    }
+    Asset* raw = asset.get();
+    cache_[path] = std::move(asset);
+    return raw;
+}
+
+Asset* Resources::LoadByName(const std::string& name) {
+    if (Asset* a = Load(name)) return a;
+    for (const std::string& rel : ListFiles("")) {
+        fs::path p(rel);
+        if (p.stem().string() != name) continue;
+        std::string path = (p.parent_path() / p.stem()).generic_string();
+        if (Asset* a = Load(path)) return a;
+    }
+    return nullptr;
+}
+
+std::vector<Asset*> Resources::LoadAll(const std::string& folder) {
+    std::vector<Asset*> out;
+    std::string reason;
+    if (!folder.empty() && !IsSafeRelativePath(folder, reason)) return out;
+    std::string last;
+    for (const std::string& rel : ListFiles(folder)) {
+        fs::path p(rel);
+        std::string path = (p.parent_path() / p.stem()).generic_string();
+        if (path == last) continue;  // two files with one stem: the first one stands
+        last = path;
+        if (Asset* a = Load(path)) out.push_back(a);
+    }
+    return out;
+}
+
+}  // namespace nw

@@ -1,0 +1,63 @@
+#pragma once
+// The resource set: assets under assets/resources, loaded by path or by name and kept for
+// the whole run. Paths are relative to assets/resources, use "/" and omit the extension.
+// LoadAll lists assets in the byte order of their paths, folders depth first.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Asset.h"
+
+namespace nw {
+
+class Resources {
+public:
+    // Loads a file of a given extension into an asset; error explains a failure.
+    using Loader =
+        std::function<std::unique_ptr<Asset>(const std::string& file, std::string& error)>;
+
+    explicit Resources(std::string assetsDir);
+    ~Resources();
+
+    // The current resource set (the running engine's).
+    static Resources& Get();
+
+    const std::string& GetAssetsDir() const { return assetsDir_; }
+    // Loader for files ending in extension (".wav"); JSON assets are built in.
+    void AddLoader(const std::string& extension, Loader loader);
+
+    // Asset at path, or nullptr (a broken file is logged with its error once).
+    Asset* Load(const std::string& path);
+    // Asset at path, or else the first asset (in LoadAll order) whose file name is name.
+    Asset* LoadByName(const std::string& name);
+    template <class T>
+    T* Load(const std::string& path) {
+        return dynamic_cast<T*>(Load(path));
+    }
+    // Every asset under folder (recursively), in the documented stable order.
+    std::vector<Asset*> LoadAll(const std::string& folder);
+
+    // Checks that a path from level data stays inside the assets folder: relative, no
+    // "..", no backslashes or empty segments. Returns false with a reason otherwise.
+    static bool IsSafeRelativePath(const std::string& path, std::string& reason);
+    // Absolute file for a path relative to the assets folder.
+    std::string GetFile(const std::string& relativePath) const;
+    // Last load error (empty when the last load succeeded).
+    const std::string& GetLastError() const { return lastError_; }
+
+private:
+    std::unique_ptr<Asset> LoadFile(const std::string& file, const std::string& path,
+                                    std::string& error);
+    std::vector<std::string> ListFiles(const std::string& folder) const;
+
+    std::string assetsDir_;
+    std::map<std::string, std::unique_ptr<Asset>> cache_;
+    std::map<std::string, std::string> failed_;
+    std::map<std::string, Loader> loaders_;
+    std::string lastError_;
+};
+
+}  // namespace nw

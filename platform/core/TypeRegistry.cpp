@@ -1,0 +1,139 @@
+#include "platform/core/TypeRegistry.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/DataNode.h"
+#include "platform/core/LoadContext.h"
+
+namespace nw {
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        for (const FieldInfo& f : t->fields_) {
+            if (f.name == name) return &f;
+        }
+    }
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        for (const OpInfo& op : t->ops_) {
+            if (op.name == name) return &op;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::GetAllFields() const {
+    std::vector<const FieldInfo*> out;
+    if (base_) out = base_->GetAllFields();
+    for (const FieldInfo& f : fields_) out.push_back(&f);
+    return out;
+}
+
+std::unique_ptr<Object> TypeInfo::Create() const {
+    if (!factory_) return nullptr;
+    std::unique_ptr<Object> obj = factory_();
+    obj->SetTypeInfo(this);
+    return obj;
+}
+
+void TypeInfo::ReadFields(void* obj, const DataNode& node, LoadContext& ctx,
+                          const std::vector<std::string>& skipKeys) const {
+    if (!node.IsObject()) {
+        ctx.Error(fmt::format("expected an object with the fields of {}, got {}", name_,
+                              node.Describe()));
+        return;
+    }
+    for (const auto& [key, value] : node.GetMembers()) {
+        bool skip = false;
+        for (const std::string& s : skipKeys) skip = skip || s == key;
+        if (skip) continue;
+        // Find the type in the chain that declares the field, converting the pointer.
+        const TypeInfo* t = this;
+        void* part = obj;
+        const FieldInfo* field = nullptr;
+        while (t) {
+            for (const FieldInfo& f : t->fields_) {
+                if (f.name == key) field = &f;
+            }
+            if (field) break;
+            if (!t->base_) break;
+            part = t->toBase ? t->toBase(part) : part;
+            t = t->base_;
+        }
+        LoadPlace place(ctx, fmt::format("field \"{}\"", key));
+        if (!field) {
+            ctx.Error(fmt::format("{} has no field named \"{}\"", name_, key));
+            continue;
+        }
+        field->read(part, value, ctx);
+    }
+}
+
+void TypeInfo::CopyFields(void* dst, const void* src, const CloneContext& ctx) const {
+    const TypeInfo* t = this;
+    void* d = dst;
+    void* s = const_cast<void*>(src);
+    while (t) {
+        for (const FieldInfo& f : t->fields_) f.copy(d, s, ctx);
+        if (!t->base_) break;
+        if (t->toBase) {
+            d = t->toBase(d);
+            s = t->toBase(s);
+        }
+        t = t->base_;
+    }
+}
+
+bool EnumInfo::Parse(const std::string& text, int& out) const {
+    for (const auto& [n, v] : values) {
+        if (n == text) {
+            out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeInfo::Kind kind,
+                            const TypeInfo* base) {
+    if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>(name, kind, base);
+    TypeInfo& ref = *info;
+    byName_[name] = std::move(info);
+    byType_[type] = &ref;
+    return ref;
+}
+
+void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { enums_.emplace(type, std::move(info)); }
+
+}  // namespace nw

@@ -1,0 +1,127 @@
+#pragma once
+// The reflection registry: for every component, asset and serialisable record its name,
+// base, factory, fields and the operations that level data may call by name. The level
+// loader, persistent event calls, delayed calls by name and cloning all use it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Value.h"
+
+namespace nw {
+
+class CloneContext;
+class DataNode;
+class LoadContext;
+
+struct FieldInfo {
+    std::string name;
+    // Reads the field of obj (a pointer to the registering type) from node.
+    std::function<void(void* obj, const DataNode& node, LoadContext& ctx)> read;
+    // Copies the field from src to dst (both of the registering type), remapping handles.
+    std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
+};
+
+struct OpInfo {
+    std::string name;
+    ValueKind argKind = ValueKind::None;
+    // For object arguments: the C++ type the argument must be (an entity or a component).
+    std::type_index argType = std::type_index(typeid(void));
+    std::function<void(Object& target, const Value& arg)> call;
+    // Set for operations that are frame routines (no argument).
+    std::function<Routine(Object& target)> routine;
+};
+
+class TypeInfo {
+public:
+    enum class Kind { Object, Component, Asset, Record };
+
+    TypeInfo(std::string name, Kind kind, const TypeInfo* base)
+        : name_(std::move(name)), kind_(kind), base_(base) {}
+
+    const std::string& GetName() const { return name_; }
+    Kind GetKind() const { return kind_; }
+    const TypeInfo* GetBase() const { return base_; }
+    bool IsComponent() const { return kind_ == Kind::Component; }
+    bool IsAsset() const { return kind_ == Kind::Asset; }
+    // True when this is other or derives from it.
+    bool IsA(const TypeInfo& other) const;
+    // Field by name, searching the bases too.
+    const FieldInfo* FindField(std::string_view name) const;
+    const OpInfo* FindOp(std::string_view name) const;
+    // Fields of the bases first, then this type's, in registration order.
+    std::vector<const FieldInfo*> GetAllFields() const;
+    const std::vector<FieldInfo>& GetOwnFields() const { return fields_; }
+
+    // New object of this type (objects, components and assets); nullptr when abstract.
+    std::unique_ptr<Object> Create() const;
+    bool CanCreate() const { return static_cast<bool>(factory_); }
+    // Pointer to the part of obj that has this type (obj must be one).
+    void* FromObject(Object* obj) const { return fromObject_(obj); }
+    const void* FromObject(const Object* obj) const { return fromObject_(const_cast<Object*>(obj)); }
+    // Reads every member of node into a record or object of this type, reporting unknown
+    // keys; obj points at this type.
+    void ReadFields(void* obj, const DataNode& node, LoadContext& ctx,
+                    const std::vector<std::string>& skipKeys = {}) const;
+    // Copies every registered field (bases included) from src to dst.
+    void CopyFields(void* dst, const void* src, const CloneContext& ctx) const;
+
+    // Used by TypeBuilder.
+    void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
+    void AddOp(OpInfo op) { ops_.push_back(std::move(op)); }
+    void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
+    void SetFromObject(std::function<void*(Object*)> f) { fromObject_ = std::move(f); }
+    // For base-type fields: converts a pointer to this type into one to the base part.
+    std::function<void*(void*)> toBase;
+
+private:
+    std::string name_;
+    Kind kind_;
+    const TypeInfo* base_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OpInfo> ops_;
+    std::function<std::unique_ptr<Object>()> factory_;
+    std::function<void*(Object*)> fromObject_;
+};
+
+// Names and values of a registered enumeration.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    // Value of a name, or false.
+    bool Parse(const std::string& text, int& out) const;
+};
+
+class TypeRegistry {
+public:
+    // The one registry of the process; types are registered once at start.
+    static TypeRegistry& Get();
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    const EnumInfo* FindEnum(std::type_index type) const;
+
+    TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind,
+                  const TypeInfo* base);
+    void AddEnum(std::type_index type, EnumInfo info);
+    // True when a type of this C++ type is registered (registration runs once).
+    bool Has(std::type_index type) const { return byType_.count(type) != 0; }
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+    std::map<std::type_index, EnumInfo> enums_;
+};
+
+}  // namespace nw

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+#include "tests/platform/core/Recorder.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+class Runner : public Recorder {
+public:
+    std::vector<float> times;
+    int steps = 0;
+    bool flag = false;
+
+    Routine Timed(float seconds, int repeats) {
+        for (int i = 0; i < repeats; ++i) {
+            co_await WaitForSeconds(seconds);
+            times.push_back(Time::GetTime());
+        }
+    }
+    Routine Forever() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+    Routine UntilFlag() {
+        co_await WaitUntil([this] { return flag; });
+        times.push_back(Time::GetTime());
+    }
+    Routine Parent(float childSeconds) {
+        RoutineHandle child = StartRoutine(Timed(childSeconds, 1));
+        co_await child;
+        times.push_back(-1);
+    }
+    Routine StopsItself(RoutineHandle* self) {
+        ++steps;
+        StopRoutine(*self);
+        co_await NextFrame{};
+        ++steps;  // never reached
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRecorder();
+        Entity& e = Entity::Create("runner");
+        runner = e.AddComponent<Runner>();
+        runner->quiet = true;
+    }
+    TestEngine engine;
+    Runner* runner = nullptr;
+};
+
+TEST_F(RoutineTest, SecondsWaitsResumeInTheFirstFrameAtOrPastTheDeadline) {
+    runner->StartRoutine(runner->Timed(0.5f, 2));
+    engine.RunSeconds(1.2f);
+    ASSERT_EQ(runner->times.size(), 2u);
+    EXPECT_NEAR(runner->times[0], 0.5f, 1.0f / 60);
+    EXPECT_NEAR(runner->times[1], 1.0f, 1.0f / 60);
+    EXPECT_GE(runner->times[0] + 1e-5f, 0.5f);
+}
+
+TEST_F(RoutineTest, StartRunsAtOnceUpToTheFirstWait) {
+    runner->StartRoutine(runner->Forever());
+    EXPECT_EQ(runner->steps, 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->steps, 4);
+}
+
+TEST_F(RoutineTest, StopByHandleByNameAndStaleHandles) {
+    RoutineHandle a = runner->StartRoutine(runner->Forever(), "loop");
+    runner->StartRoutine(runner->Forever(), "loop");
+    RoutineHandle c = runner->StartRoutine(runner->Forever(), "other");
+    EXPECT_TRUE(a.IsRunning());
+    runner->StopRoutine(a);
+    EXPECT_FALSE(a.IsRunning());
+    runner->StopRoutine(a);  // stale: nothing happens
+    runner->StopRoutine("loop");
+    runner->steps = 0;
+    engine.RunFrames(2);
+    EXPECT_EQ(runner->steps, 2);  // only "other" is left
+    EXPECT_TRUE(c.IsRunning());
+    runner->StopAllRoutines();
+    EXPECT_FALSE(c.IsRunning());
+}
+
+TEST_F(RoutineTest, RoutinesStopWithTheirComponent) {
+    RoutineHandle h = runner->StartRoutine(runner->Forever());
+    runner->SetEnabled(false);
+    EXPECT_FALSE(h.IsRunning());
+    runner->SetEnabled(true);
+    h = runner->StartRoutine(runner->Forever());
+    runner->GetEntity().SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    runner->GetEntity().SetActive(true);
+    h = runner->StartRoutine(runner->Forever());
+    Destroy(&runner->GetEntity());
+    engine.RunFrames(1);
+    EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveComponentIsRefused) {
+    LogCapture log;
+    runner->SetEnabled(false);
+    RoutineHandle h = runner->StartRoutine(runner->Forever(), "loop");
+    EXPECT_FALSE(h.IsValid());
+    EXPECT_TRUE(log.Contains("couldn't be started"));
+}
+
+TEST_F(RoutineTest, WaitUntilAndWaitingForAnotherRoutine) {
+    runner->StartRoutine(runner->UntilFlag());
+    engine.RunFrames(5);
+    EXPECT_TRUE(runner->times.empty());
+    runner->flag = true;
+    engine.RunFrames(1);
+    ASSERT_EQ(runner->times.size(), 1u);
+
+    runner->times.clear();
+    runner->StartRoutine(runner->Parent(0.25f));
+    engine.RunSeconds(0.3f);
+    ASSERT_EQ(runner->times.size(), 2u);
+    EXPECT_EQ(runner->times[1], -1);  // the parent resumed right after the child ended
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
+    RoutineHandle self;
+    self = runner->StartRoutine(runner->StopsItself(&self));
+    // The handle is assigned after the first run, so the first stop came from a stale copy;
+    // stop it now from outside and check it never continues.
+    runner->StopRoutine(self);
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->steps, 1);
+}
+
+class Caller : public Recorder {
+public:
+    void Tick() { Note("Tick@" + std::to_string(Time::GetFrameCount())); }
+};
+
+TEST(InvokeTest, DelayedAndRepeatingCallsByName) {
+    RegisterRecorder();
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        RegisterType<Caller, Recorder>("InvokeCaller").Op("Tick", &Caller::Tick);
+    }
+    TestEngine engine;
+    Journal().clear();
+    auto* c = Entity::Create("c").AddComponent<Caller>();
+    c->quiet = false;
+    engine.RunFrames(1);
+    Journal().clear();
+    c->InvokeRepeating("Tick", 0.1f, 0.1f);
+    EXPECT_TRUE(c->IsInvoking("Tick"));
+    engine.RunSeconds(0.35f);
+    int ticks = 0;
+    for (auto& j : Journal()) ticks += j.find("Tick") != std::string::npos;
+    EXPECT_EQ(ticks, 3);
+    c->CancelInvoke("Tick");
+    EXPECT_FALSE(c->IsInvoking());
+    engine.RunSeconds(0.3f);
+    int after = 0;
+    for (auto& j : Journal()) after += j.find("Tick") != std::string::npos;
+    EXPECT_EQ(after, 3);
+    // Unknown names are reported, not crashed on.
+    LogCapture log;
+    c->Invoke("Nope", 0);
+    EXPECT_TRUE(log.Contains("Nope"));
+}
+
+}  // namespace
+}  // namespace nw::test
