@@ -1,0 +1,60 @@
+#pragma once
+// A baked navigation mesh (one Recast tile) and the Detour queries on it.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Math.h"
+#include "platform/navigation/NavMeshBuildInput.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavRaycastResult.h"
+
+namespace nw {
+
+// Immutable once baked. Queries are const but share one Detour query object, so a mesh is
+// used from one thread at a time (the engine's main thread).
+class NavMesh {
+public:
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Bakes input with settings. Returns nullptr and writes what is wrong to *error (when
+    // given) for bad settings, bad input (non-finite vertex, index out of range, no walkable
+    // triangle) or a bake that yields no polygon; the caller adds where the input came from.
+    static std::unique_ptr<NavMesh> Bake(const NavMeshBuildInput& input,
+                                         const NavMeshSettings& settings,
+                                         std::string* error = nullptr);
+
+    // Straight path from start to end, both first moved to the nearest mesh point within the
+    // search extents. An unreachable end gives a partial path to the nearest reachable point.
+    // nullopt when start or end is non-finite or has no mesh within the search extents.
+    std::optional<NavPath> FindPath(const Vector3& start, const Vector3& end) const;
+    // Nearest mesh point within maxDistance of point, or nullopt.
+    std::optional<Vector3> SamplePosition(const Vector3& point, float maxDistance) const;
+    // Walks straight from start (moved onto the mesh) toward end over the mesh and reports
+    // the first edge that blocks it. nullopt when start has no mesh within the search extents.
+    std::optional<NavRaycastResult> Raycast(const Vector3& start, const Vector3& end) const;
+
+    // Half size of the box searched around query points for the nearest mesh polygon.
+    // Defaults to (max(2, 4 * agentRadius), agentHeight, same); components must be positive.
+    Vector3 GetSearchExtents() const;
+    void SetSearchExtents(const Vector3& halfExtents);
+
+    // The settings the mesh was baked with.
+    const NavMeshSettings& GetSettings() const;
+    // Number of polygons in the mesh (at least one).
+    int GetPolygonCount() const;
+    // Corners of the box enclosing the mesh.
+    Vector3 GetBoundsMin() const;
+    Vector3 GetBoundsMax() const;
+
+private:
+    struct Impl;
+    explicit NavMesh(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nw
