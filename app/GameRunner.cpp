@@ -1,0 +1,118 @@
+#include "app/GameRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/Registration.h"
+#include "app/TraceRecorder.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace nw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless run without --frames or --seconds plays this much game time.
+constexpr double kDemoSeconds = 20.0;
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+std::string GetDefaultAssetsDir() {
+    std::string exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        fs::path installed = fs::path(exeDir) / ".." / "share" / "nightwire" / "assets";
+        std::error_code ec;
+        if (fs::exists(installed / "build.json", ec)) return fs::weakly_canonical(installed).string();
+    }
+    return NW_SOURCE_ASSETS_DIR;
+}
+
+std::string GetDefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "nightwire").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (fs::path(home) / ".local" / "share" / "nightwire").string();
+    return (fs::temp_directory_path() / "nightwire").string();
+}
+
+int RunGame(const RunOptions& options) {
+    std::string assetsDir = options.assetsDir.empty() ? GetDefaultAssetsDir() : options.assetsDir;
+    std::string dataDir = options.dataDir.empty() ? GetDefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "nightwire: cannot use the data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    if (!options.headless && HasDisplay()) {
+        std::puts("nightwire: this build has no window front end yet; running the headless demo.");
+    }
+    std::string logFile = (fs::path(dataDir) / "log.txt").string();
+    fs::remove(logFile, ec);
+    if (!Log::SetFile(logFile)) std::fprintf(stderr, "nightwire: cannot write %s\n", logFile.c_str());
+    if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
+        std::fprintf(stderr, "nightwire: cannot write the trace file %s\n", options.traceFile.c_str());
+        return 1;
+    }
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
+    Prefs::SetCurrent(prefs.get());
+    Screen::SetSize(options.screenWidth, options.screenHeight);
+
+    RegisterAllTypes();
+    RegisterAllStartupServices();
+    int status = 0;
+    {
+        TraceRecorder recorder;
+        EngineOptions engineOptions;
+        engineOptions.assetsDir = assetsDir;
+        engineOptions.seed = options.seed;
+        Engine engine(engineOptions);
+        std::string error;
+        if (!engine.Boot(0, error)) {
+            std::fprintf(stderr, "nightwire: %s\n", error.c_str());
+            status = 1;
+        } else {
+            const bool byFrames = options.frames.has_value();
+            const double seconds = options.seconds.value_or(kDemoSeconds);
+            for (int frame = 0;; ++frame) {
+                if (byFrames ? frame >= *options.frames : Time::GetTimeExact() >= seconds - 1e-9) break;
+                engine.RunFrame();
+                if (engine.HasFailed()) {
+                    std::fprintf(stderr, "nightwire: %s\n", engine.GetFailure().c_str());
+                    status = 1;
+                    break;
+                }
+            }
+        }
+    }
+    Prefs::SetCurrent(nullptr);
+    prefs.reset();
+    Trace::Close();
+    Log::SetFile("");
+    return status;
+}
+
+}  // namespace nw

@@ -1,0 +1,11 @@
+#include "app/Registration.h"
+
+#include "platform/core/CoreTypes.h"
+
+namespace nw {
+
+void RegisterAllTypes() { RegisterCoreTypes(); }
+
+void RegisterAllStartupServices() {}
+
+}  // namespace nw

@@ -1,0 +1,22 @@
+#include "app/TraceRecorder.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Trace.h"
+
+namespace nw {
+
+TraceRecorder::TraceRecorder() {
+    logSink_ = Log::AddSink([](LogChannel, const std::string& line) { Trace::Emit("log", {{"text", line}}); });
+    sceneLoaded_ = SceneManager::GetSceneLoaded().AddListener([](Scene* scene, LoadSceneMode) {
+        Trace::Emit("scene_loaded", {{"index", scene->GetBuildIndex()}, {"name", scene->GetName()}});
+    });
+}
+
+TraceRecorder::~TraceRecorder() {
+    Log::RemoveSink(logSink_);
+    SceneManager::GetSceneLoaded().RemoveListener(sceneLoaded_);
+}
+
+}  // namespace nw
