@@ -1,11 +1,16 @@
 #include "app/Registration.h"
 
+#include "kit/core/KitCoreStartup.h"
+#include "kit/core/KitCoreTypes.h"
 #include "platform/core/CoreTypes.h"
 
 namespace nw {
 
-void RegisterAllTypes() { RegisterCoreTypes(); }
+void RegisterAllTypes() {
+    RegisterCoreTypes();
+    RegisterKitCoreTypes();
+}
 
-void RegisterAllStartupServices() {}
+void RegisterAllStartupServices() { RegisterKitCoreStartup(); }
 
 }  // namespace nw

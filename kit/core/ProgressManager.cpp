@@ -1,0 +1,148 @@
+#include "kit/core/ProgressManager.h"
+
+#include <algorithm>
+
+#include "kit/core/VelnoSceneManager.h"
+#include "kit/core/VelnoSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/Prefs.h"
+
+namespace nw {
+
+namespace {
+
+// A loop start below 1 would reach scenes before the first level; it is read as 1.
+int GetLoopStart(const ProgressManagerSettings& s) {
+    return std::max(1, s.LoopStartLevel);
+}
+
+}  // namespace
+
+bool ProgressManager::IsRunning() {
+    return settings && settings->Enabled;
+}
+
+void ProgressManager::Raise(const char* name, GameEvent& event) {
+    Trace::Emit(name, {{"level", curLevelNumber}});
+    event.Invoke();
+}
+
+void ProgressManager::Initialize() {
+    settings = VelnoSettings::GetSettings<ProgressManagerSettings>();
+    if (!IsRunning()) return;
+    const ProgressManagerSettings& s = *settings;
+
+    const int sceneCount = Engine::Get().GetSceneManager().GetSceneCountInBuildSettings();
+    totalLevelsCount = sceneCount - s.Level1IndexInBuild;
+    loopingLevels =
+        s.ChangeLoopStartLevel ? totalLevelsCount - GetLoopStart(s) + 1 : totalLevelsCount;
+
+    const int activeIndex = SceneManager::GetActiveSceneIndex();
+    if (activeIndex < s.Level1IndexInBuild) {
+        curLevelNumber = std::max(1, Prefs::GetInt(LevelNumberKey, 1));
+        CalculateCurrentLevelBuildIndex();
+    } else {
+        // Started directly in a level scene (while editing it): play that one and leave the
+        // stored number alone.
+        curLevelIndexBuild = activeIndex;
+        curLevelNumber = activeIndex - s.Level1IndexInBuild + 1;
+    }
+
+    // A second Initialize in one run must not listen twice.
+    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
+    sceneLoadedToken = SceneManager::GetSceneLoaded().AddListener(&ProgressManager::OnSceneLoaded);
+}
+
+void ProgressManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
+    if (!IsRunning() || !scene) return;
+    if (scene->GetName() == "Splash" && settings->AutoLoadAtSplash) {
+        LoadCurrentLevel();
+        return;
+    }
+    if (scene->GetBuildIndex() >= settings->Level1IndexInBuild) {
+        Raise("OnLevelStarted", OnLevelStarted);
+    }
+}
+
+void ProgressManager::CalculateCurrentLevelBuildIndex() {
+    if (!IsRunning()) return;
+    const ProgressManagerSettings& s = *settings;
+    const int n = curLevelNumber;
+    const int first = s.Level1IndexInBuild;
+    if (n <= totalLevelsCount) {
+        curLevelIndexBuild = first + n - 1;
+        return;
+    }
+    if (loopingLevels <= 0) {
+        // No looping stretch (no level scenes, or the loop starts past the last one): stay on
+        // the last level scene, or on the first level index when there is none at all.
+        curLevelIndexBuild = first + std::max(totalLevelsCount, 1) - 1;
+        return;
+    }
+    const int r = (n - totalLevelsCount - 1) % loopingLevels;
+    curLevelIndexBuild = first + r + (s.ChangeLoopStartLevel ? GetLoopStart(s) - 1 : 0);
+}
+
+void ProgressManager::SaveCurrentLevelNumber(int levelNumber) {
+    Prefs::SetInt(LevelNumberKey, std::max(1, levelNumber));
+}
+
+int ProgressManager::GetNextLevelNumber() {
+    if (!IsRunning()) return curLevelNumber;
+    if (settings->LoopLevels || curLevelNumber < totalLevelsCount) return curLevelNumber + 1;
+    return curLevelNumber;
+}
+
+void ProgressManager::CompleteCurrentLevel() {
+    if (!IsRunning()) return;
+    const int next = GetNextLevelNumber();
+    if (next > curLevelNumber) {
+        if (settings->IncreaseAtWinScreen) SaveCurrentLevelNumber(next);
+        Raise("OnLevelCompleted", OnLevelCompleted);
+    } else {
+        Raise("OnGameCompleted", OnGameCompleted);
+    }
+}
+
+void ProgressManager::FailCurrentLevel() {
+    if (!IsRunning()) return;
+    Raise("OnLevelFailed", OnLevelFailed);
+}
+
+void ProgressManager::LoadCurrentLevel() {
+    if (!IsRunning()) return;
+    VelnoSceneManager::LoadScene(curLevelIndexBuild);
+}
+
+void ProgressManager::LoadNextLevel() {
+    if (!IsRunning()) return;
+    curLevelNumber = GetNextLevelNumber();
+    CalculateCurrentLevelBuildIndex();
+    SaveCurrentLevelNumber(curLevelNumber);
+    LoadCurrentLevel();
+}
+
+void ProgressManager::ReplayCurrentLevel() {
+    if (!IsRunning()) return;
+    Raise("OnLevelReplayed", OnLevelReplayed);
+    SaveCurrentLevelNumber(curLevelNumber);
+    VelnoSceneManager::LoadScene(curLevelIndexBuild);
+}
+
+void ProgressManager::ResetForTesting() {
+    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
+    sceneLoadedToken = {};
+    for (GameEvent* e :
+         {&OnLevelStarted, &OnLevelCompleted, &OnLevelFailed, &OnLevelReplayed, &OnGameCompleted}) {
+        e->RemoveAllListeners();
+    }
+    settings.Reset();
+    totalLevelsCount = 0;
+    loopingLevels = 0;
+    curLevelIndexBuild = 0;
+    curLevelNumber = 1;
+}
+
+}  // namespace nw
