@@ -6,6 +6,7 @@
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSceneManager.h"
 #include "kit/core/VelnoSettings.h"
+#include "kit/utilities/DynamicPoolBase.h"
 #include "platform/core/Startup.h"
 
 namespace nw {
@@ -13,6 +14,10 @@ namespace nw {
 void RegisterKitCoreStartup() {
     // Modules are loaded through the registry, so their types come first.
     RegisterKitCoreTypes();
+    // Pools live below the kit's log facility, so their messages are routed to it here.
+    DynamicPoolBase::SetLogger([](const std::string& logger, const std::string& msg, int logType) {
+        VelnoDebugger::Log(logger, msg, static_cast<VelnoDebugger::LogType>(logType));
+    });
     Startup::Register(StartupPhase::AfterCodeLoaded, "VelnoSettings.Initialize",
                       &VelnoSettings::Initialize);
     Startup::Register(StartupPhase::BeforeFirstScene, "VelnoDebugger.Initialize",

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/Clipboard.h"
+#include "platform/core/Screen.h"
+
 namespace nw {
 
 namespace {
@@ -143,6 +146,17 @@ std::string ZHelper::ConvertIntListToString(const std::vector<std::int32_t>& int
         result += std::to_string(intList[i]);
     }
     return result;
+}
+
+void ZHelper::CopyToClipboard(const std::string& s) {
+    Clipboard::SetText(s);
+}
+
+bool ZHelper::IsTablet() {
+    const float dpi = Screen::GetDpi();
+    const float w = static_cast<float>(Screen::GetWidth()) / dpi;
+    const float h = static_cast<float>(Screen::GetHeight()) / dpi;
+    return std::sqrt(w * w + h * h) > 6.5f;
 }
 
 std::string ZHelper::NumberToPosition(std::int32_t number) {

@@ -1,16 +1,20 @@
 #pragma once
-// Assorted static helpers: random sequences, list and text conversions, ordinals, compact
-// number text and list shuffling. Random draws use the engine's generator.
+// Assorted static helpers: random sequences, list and text conversions, clipboard, tablet
+// detection, ordinals, compact number text, nearest component and list shuffling. Random
+// draws use the engine's generator.
 //
-// The helpers that need engine services (IsPointerOverUI, CopyToClipboard, IsTablet and
-// GetClosesetObject) are added next to the UI, clipboard, screen and entity services they use.
+// IsPointerOverUI is added with the UI model it asks.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/base/Random.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
 
 namespace nw {
 
@@ -30,6 +34,11 @@ public:
     // Decimal forms of intList joined by separator; empty for an empty list.
     static std::string ConvertIntListToString(const std::vector<std::int32_t>& intList,
                                               const std::string& separator);
+    // Puts s on the system clipboard.
+    static void CopyToClipboard(const std::string& s);
+    // True when the screen's diagonal (pixels over dpi) exceeds 6.5 inches; a screen that
+    // reports 0 dpi counts as a tablet.
+    static bool IsTablet();
     // Shuffles ts in place (forward Fisher-Yates on the engine's generator).
     template <typename T>
     static void ShuffleList(std::vector<T>& ts);
@@ -39,6 +48,12 @@ public:
     // Short display text: below 1000 up to two decimals in the global locale's decimal mark;
     // above, truncated to two decimals with a K, M or B suffix and a decimal point.
     static std::string CompactNumberString(float number);
+    // Among the first numberOfElementsToUse components (all when it is 0 or less; never more
+    // than there are), the one whose entity's world position is nearest point's; the earlier
+    // wins a tie. Null entries are skipped; nullptr when none is left.
+    template <typename T>
+    static T* GetClosesetObject(const std::vector<T*>& components, const Transform& point,
+                                int numberOfElementsToUse = 0);
 };
 
 template <typename T>
@@ -49,6 +64,26 @@ void ZHelper::ShuffleList(std::vector<T>& ts) {
         using std::swap;
         swap(ts[index], ts[j]);
     }
+}
+
+template <typename T>
+T* ZHelper::GetClosesetObject(const std::vector<T*>& components, const Transform& point,
+                              int numberOfElementsToUse) {
+    const int size = static_cast<int>(components.size());
+    const int n = numberOfElementsToUse > 0 ? std::min(numberOfElementsToUse, size) : size;
+    const Vector3 target = point.GetPosition();
+    T* closest = nullptr;
+    float closestDistance = 0;
+    for (int i = 0; i < n; ++i) {
+        T* c = components[i];
+        if (!c) continue;
+        float d = glm::distance(c->GetEntity().GetTransform().GetPosition(), target);
+        if (!closest || d < closestDistance) {
+            closest = c;
+            closestDistance = d;
+        }
+    }
+    return closest;
 }
 
 }  // namespace nw

@@ -370,10 +370,8 @@ void Engine::ProcessSceneLoad() {
     if (index < 0) return;
     sceneManager_->ClearPendingLoad();
     std::string error;
-    if (!LoadSceneNow(index, error)) {
-        failure_ = error;
-        Log::Error(error);
-    }
+    // The run's owner reports the failure (once) and stops.
+    if (!LoadSceneNow(index, error)) failure_ = error;
 }
 
 }  // namespace nw

@@ -39,6 +39,7 @@ public:
         std::uint64_t waitRoutine = 0;    // RoutineEnd
         std::function<bool()> condition;  // Until
         std::exception_ptr error;
+        std::uint64_t id = 0;             // set by the scheduler when started
     };
     using Handle = std::coroutine_handle<promise_type>;
 

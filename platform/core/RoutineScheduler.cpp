@@ -27,6 +27,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     s.ownerSlot = owner.GetSlot();
     s.name = std::move(name);
     s.handle = routine.Release();
+    s.handle.promise().id = s.id;
     states_.push_back(std::move(state));
     byId_[s.id] = &s;
     ++depth_;
@@ -79,6 +80,7 @@ void RoutineScheduler::StopEverything() {
     }
     states_.clear();
     byId_.clear();
+    waiters_.clear();
 }
 
 void RoutineScheduler::Resume(State& s) {
@@ -117,12 +119,17 @@ void RoutineScheduler::Finish(State& s) {
 }
 
 void RoutineScheduler::ResumeWaitersOf(std::uint64_t id) {
-    const std::size_t n = states_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        State& w = *states_[i];
-        if (!w.handle || w.running || w.stopped) continue;
-        const auto& p = w.handle.promise();
-        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == id) Resume(w);
+    auto it = waiters_.find(id);
+    if (it == waiters_.end()) return;
+    std::vector<std::uint64_t> waiting = std::move(it->second);
+    waiters_.erase(it);
+    for (std::uint64_t w : waiting) {
+        auto found = byId_.find(w);
+        if (found == byId_.end()) continue;
+        State& s = *found->second;
+        if (!s.handle || s.running || s.stopped) continue;
+        const auto& p = s.handle.promise();
+        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == id) Resume(s);
     }
 }
 
@@ -193,6 +200,7 @@ bool RoutineHandle::IsRunning() const {
 void RoutineHandle::await_suspend(Routine::Handle h) const {
     BeginWait(h, WaitKind::RoutineEnd);
     h.promise().waitRoutine = id_;
+    Engine::Get().GetRoutines().AddWaiter(id_, h.promise().id);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {

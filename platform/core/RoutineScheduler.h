@@ -33,6 +33,9 @@ public:
     void ResumeFrame();
     void ResumeEndOfFrame();
 
+    // Records that the routine waiter waits for the routine target to end.
+    void AddWaiter(std::uint64_t target, std::uint64_t waiter) { waiters_[target].push_back(waiter); }
+
     // Epoch of the phase now running; waits begun before a phase's epoch may resume in it.
     std::uint64_t GetEpoch() const { return epoch_; }
     std::size_t GetRunningCount() const { return byId_.size(); }
@@ -56,6 +59,7 @@ private:
 
     std::vector<std::unique_ptr<State>> states_;
     std::map<std::uint64_t, State*> byId_;
+    std::map<std::uint64_t, std::vector<std::uint64_t>> waiters_;  // routine -> routines waiting for it
     std::uint64_t nextId_ = 1;
     std::uint64_t epoch_ = 1;
     int depth_ = 0;

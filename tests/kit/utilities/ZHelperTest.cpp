@@ -10,6 +10,11 @@
 
 #include "kit/utilities/ZHelper.h"
 #include "platform/base/Random.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/Component.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Screen.h"
+#include "tests/support/TestEngine.h"
 
 namespace nw {
 namespace {
@@ -155,6 +160,63 @@ TEST(ZHelper, CompactNumberStringUsesTheCurrentDecimalMarkBelowAThousandOnly) {
     EXPECT_EQ(ZHelper::CompactNumberString(12.5f), "12,5");
     EXPECT_EQ(ZHelper::CompactNumberString(7), "7");
     EXPECT_EQ(ZHelper::CompactNumberString(1500), "1.5K");
+}
+
+TEST(ZHelper, IsTabletComparesTheDiagonalInInches) {
+    const int width = Screen::GetWidth();
+    const int height = Screen::GetHeight();
+    const float dpi = Screen::GetDpi();
+    struct Case {
+        int width;
+        int height;
+        float dpi;
+        bool tablet;
+    };
+    const Case cases[] = {
+        {1080, 1920, 400, false},  // 5.5 inches
+        {1080, 1920, 200, true},   // 11 inches
+        {250, 600, 100, false},    // exactly 6.5 inches is no tablet
+        {1080, 1920, 0, true},     // no dpi: an infinite diagonal
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        Screen::SetDpi(c.dpi);
+        EXPECT_EQ(ZHelper::IsTablet(), c.tablet) << c.width << "x" << c.height << " @" << c.dpi;
+    }
+    Screen::SetSize(width, height);
+    Screen::SetDpi(dpi);
+}
+
+TEST(ZHelper, CopyToClipboardSetsTheSystemText) {
+    ZHelper::CopyToClipboard("WIRE-42");
+    EXPECT_EQ(Clipboard::GetText(), "WIRE-42");
+}
+
+class Marker : public Component {};
+
+TEST(ZHelper, GetClosesetObjectPicksTheNearestOfTheFirstElements) {
+    test::TestEngine engine;
+    auto make = [](const char* name, Vector3 at) {
+        Entity& e = Entity::Create(name);
+        e.GetTransform().SetPosition(at);
+        return e.AddComponent<Marker>();
+    };
+    Marker* far = make("far", Vector3(10, 0, 0));
+    Marker* tieFirst = make("tie first", Vector3(0, 3, 0));
+    Marker* tieSecond = make("tie second", Vector3(0, -3, 0));
+    Marker* near = make("near", Vector3(1, 0, 0));
+    Entity& point = Entity::Create("point");
+    std::vector<Marker*> all{far, tieFirst, tieSecond, near};
+
+    EXPECT_EQ(ZHelper::GetClosesetObject(all, point.GetTransform()), near);
+    EXPECT_EQ(ZHelper::GetClosesetObject(all, point.GetTransform(), 3), tieFirst);
+    EXPECT_EQ(ZHelper::GetClosesetObject(all, point.GetTransform(), 1), far);
+    EXPECT_EQ(ZHelper::GetClosesetObject(std::vector<Marker*>{}, point.GetTransform()), nullptr);
+    // The point's world position counts, not its local one.
+    Entity& parent = Entity::Create("parent");
+    parent.GetTransform().SetPosition(Vector3(0, -10, 0));
+    point.GetTransform().SetParent(&parent.GetTransform(), false);
+    EXPECT_EQ(ZHelper::GetClosesetObject(all, point.GetTransform()), tieSecond);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the motion kit's reflected types: the easing enumeration, the easing
+// records with their shared parameter records, keyframe curves and the timed-routine
+// component.
+
+namespace nw {
+
+// Registers every type of kit/motion with the type registry; later calls do nothing.
+void RegisterKitMotionTypes();
+
+}  // namespace nw

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Registration.h"
+#include "platform/core/Engine.h"
+#include "tests/e2e/RunHelpers.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+// The level-format page promises that its complete example loads as written.
+TEST(DocsExample, TheLevelFormatExampleLoads) {
+    std::ifstream in(SourceDir() + "/docs/level-format.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string doc = ss.str();
+    std::string marker = "## A complete small example";
+    auto start = doc.find("```json", doc.find(marker));
+    ASSERT_NE(start, std::string::npos);
+    start += 7;
+    auto end = doc.find("```", start);
+    std::string json = doc.substr(start, end - start);
+    RegisterAllTypes();
+    TestEngine engine;
+    std::string error;
+    EXPECT_TRUE(engine.Get().LoadSceneFromText(json, "level-format.md", error)) << error;
+    engine.RunFrames(3);
+}
+
+}  // namespace
+}  // namespace nw::test

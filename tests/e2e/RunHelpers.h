@@ -1,0 +1,25 @@
+#pragma once
+// Runs the nightwire executable and reads what it wrote.
+
+#include <string>
+#include <vector>
+
+namespace nw::test {
+
+struct RunResult {
+    int exitCode = -1;
+    bool signalled = false;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs nightwire with args (a time limit guards against hangs).
+RunResult RunNightwire(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Lines of a text file.
+std::vector<std::string> ReadLines(const std::string& path);
+// Trace lines whose "event" is event.
+std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, const std::string& event);
+// Copies the source assets folder to dest (for altered copies).
+void CopyAssets(const std::string& dest);
+std::string SourceDir();
+
+}  // namespace nw::test
