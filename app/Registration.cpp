@@ -4,12 +4,18 @@
 #include "kit/core/KitCoreTypes.h"
 #include "kit/motion/KitMotionTypes.h"
 #include "kit/utilities/KitUtilitiesTypes.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/render/RenderTypes.h"
 
 namespace nw {
 
 void RegisterAllTypes() {
     RegisterCoreTypes();
+    RegisterAnimationTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
     RegisterKitMotionTypes();
     RegisterKitUtilitiesTypes();
     RegisterKitCoreTypes();

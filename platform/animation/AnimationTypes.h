@@ -1,0 +1,9 @@
+#pragma once
+// Registers the animation types (Animator, AnimatorController and its records and enums)
+// with the reflection registry. Safe to call more than once.
+
+namespace nw {
+
+void RegisterAnimationTypes();
+
+}  // namespace nw

@@ -1,0 +1,10 @@
+#include "platform/render/RenderWorld.h"
+
+namespace nw {
+
+RenderWorld& RenderWorld::Get() {
+    static RenderWorld world;
+    return world;
+}
+
+}  // namespace nw
