@@ -1,0 +1,93 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Screen.h"
+
+namespace nw {
+
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+}  // namespace
+
+float Canvas::GetScaleFactor() const {
+    float s = scaleFactor;
+    if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
+        if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+        // Blending in log space keeps the result symmetric: a screen twice as wide and half
+        // as tall gives 1 at an even match.
+        const float w = std::log2(static_cast<float>(Screen::GetWidth()) / referenceResolution.x);
+        const float h = std::log2(static_cast<float>(Screen::GetHeight()) / referenceResolution.y);
+        const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        s = std::exp2(w + (h - w) * m);
+    }
+    return std::isfinite(s) && s > 0 ? s : 1;
+}
+
+Vector2 Canvas::GetSize() const {
+    return Vector2(static_cast<float>(Screen::GetWidth()),
+                   static_cast<float>(Screen::GetHeight())) /
+           GetScaleFactor();
+}
+
+Rect2D Canvas::GetScreenRect() const {
+    return {0, 0, static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
+}
+
+void Canvas::SetScaleMode(CanvasScaleMode mode) {
+    scaleMode = mode;
+    Refresh();
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    scaleFactor = factor;
+    Refresh();
+}
+
+void Canvas::SetReferenceResolution(const Vector2& resolution) {
+    referenceResolution = resolution;
+    Refresh();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    matchWidthOrHeight = match;
+    Refresh();
+}
+
+void Canvas::Refresh() {
+    Transform& t = GetTransform();
+    const float s = GetScaleFactor();
+    const Vector3 centre(Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0.0f);
+    if (t.GetPosition() != centre) t.SetPosition(centre);
+    if (t.GetLocalScale() != Vector3(s, s, 1)) t.SetLocalScale(Vector3(s, s, 1));
+}
+
+std::vector<Canvas*> Canvas::GetActiveCanvases() {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& c : Registry()) {
+        if (c && c->IsActiveAndEnabled()) out.push_back(c.Get());
+    }
+    return out;
+}
+
+Canvas* Canvas::FindFor(const Entity& entity) {
+    return entity.GetComponentInParent<Canvas>();
+}
+
+void Canvas::OnEnable() {
+    auto& reg = Registry();
+    std::erase_if(reg, [](const Ref<Canvas>& c) { return !c; });
+    reg.push_back(Ref<Canvas>(this));
+    Refresh();
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+}  // namespace nw

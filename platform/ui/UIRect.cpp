@@ -1,0 +1,197 @@
+#include "platform/ui/UIRect.h"
+
+#include <cmath>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
+
+namespace nw {
+
+namespace {
+Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
+}
+}  // namespace
+
+UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
+    Frame f;
+    if (!entity) {
+        // Roots are laid out on the screen itself, origin at its lower-left corner.
+        f.size = ScreenSize();
+        return f;
+    }
+    if (const Canvas* canvas = entity->GetComponent<Canvas>()) {
+        const float s = canvas->GetScaleFactor();
+        f.pivotPx = ScreenSize() * 0.5f;
+        f.pixelScale = Vector2(s, s);
+        f.size = ScreenSize() / s;
+        f.pivot = Vector2(0.5f);
+        return f;
+    }
+    if (const UIRect* rect = entity->GetComponent<UIRect>()) return rect->GetFrame();
+    // A plain entity in between: a zero-size parent rect at its position.
+    const Transform& t = entity->GetTransform();
+    f.pivotPx = Vector2(t.GetPosition());
+    f.pixelScale = Vector2(t.GetLossyScale());
+    f.pivot = Vector2(0.5f);
+    return f;
+}
+
+bool UIRect::IsCanvasRoot() const {
+    return GetEntity().GetComponent<Canvas>() != nullptr;
+}
+
+UIRect::Frame UIRect::GetParentFrame() const {
+    return GetFrameOf(GetEntity().GetParent());
+}
+
+Vector2 UIRect::GetAnchorReference(const Frame& parent) const {
+    const Vector2 parentMin = -parent.pivot * parent.size;
+    const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parentMin + anchor * parent.size;
+}
+
+Vector2 UIRect::GetEffectiveAnchoredPosition(const Frame& parent) const {
+    if (written_) {
+        const Vector2 local(GetEntity().GetTransform().GetLocalPosition());
+        if (local != writtenLocal_) return local - GetAnchorReference(parent);
+    }
+    return anchoredPosition;
+}
+
+UIRect::Frame UIRect::GetFrame() const {
+    if (IsCanvasRoot()) return GetFrameOf(&GetEntity());
+    const Frame parent = GetParentFrame();
+    Frame f;
+    f.size = (anchorMax - anchorMin) * parent.size + sizeDelta;
+    f.pivot = pivot;
+    const Vector2 local = GetAnchorReference(parent) + GetEffectiveAnchoredPosition(parent);
+    f.pivotPx = parent.pivotPx + local * parent.pixelScale;
+    f.pixelScale = parent.pixelScale * Vector2(GetEntity().GetTransform().GetLocalScale());
+    return f;
+}
+
+Vector2 UIRect::GetAnchoredPosition() const {
+    if (IsCanvasRoot()) return anchoredPosition;
+    return GetEffectiveAnchoredPosition(GetParentFrame());
+}
+
+Vector2 UIRect::GetSize() const {
+    return GetFrame().size;
+}
+
+Rect2D UIRect::GetRect() const {
+    const Frame f = GetFrame();
+    const Vector2 min = -f.pivot * f.size;
+    return {min.x, min.y, f.size.x, f.size.y};
+}
+
+Rect2D UIRect::GetScreenRect() const {
+    const Frame f = GetFrame();
+    const Vector2 sizePx = f.size * f.pixelScale;
+    const Vector2 min = f.pivotPx - f.pivot * sizePx;
+    return {min.x, min.y, sizePx.x, sizePx.y};
+}
+
+bool UIRect::ContainsScreenPoint(const Vector2& p) const {
+    return GetScreenRect().Contains(p);
+}
+
+Vector2 UIRect::GetScreenPosition() const {
+    return GetFrame().pivotPx;
+}
+
+Vector2 UIRect::GetScreenCenter() const {
+    return GetScreenRect().GetCenter();
+}
+
+Vector2 UIRect::GetPixelScale() const {
+    return GetFrame().pixelScale;
+}
+
+UIRect* UIRect::GetParentRect() const {
+    Entity* parent = GetEntity().GetParent();
+    return parent ? parent->GetComponent<UIRect>() : nullptr;
+}
+
+void UIRect::SetScreenPosition(const Vector2& p) {
+    if (IsCanvasRoot()) return;
+    const Frame parent = GetParentFrame();
+    if (std::abs(parent.pixelScale.x) < 1e-12f || std::abs(parent.pixelScale.y) < 1e-12f) return;
+    const Vector2 local = (p - parent.pivotPx) / parent.pixelScale;
+    SetAnchoredPosition(local - GetAnchorReference(parent));
+}
+
+void UIRect::WriteTransform(bool followTransform) {
+    if (IsCanvasRoot()) return;
+    // World positions below the canvas are only pixels while the canvas entity matches the
+    // screen; a canvas field changed directly is caught up here.
+    if (Canvas* canvas = Canvas::FindFor(GetEntity())) canvas->Refresh();
+    const Frame parent = GetParentFrame();
+    if (followTransform) anchoredPosition = GetEffectiveAnchoredPosition(parent);
+    const Vector2 local = GetAnchorReference(parent) + anchoredPosition;
+    Transform& t = GetTransform();
+    const Vector3 current = t.GetLocalPosition();
+    if (current.x != local.x || current.y != local.y) {
+        t.SetLocalPosition(Vector3(local, current.z));
+    }
+    writtenLocal_ = Vector2(t.GetLocalPosition());
+    written_ = true;
+}
+
+void UIRect::ApplyLayout() {
+    WriteTransform(true);
+    for (Transform* child : GetTransform().GetChildren()) {
+        if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->ApplyLayout();
+    }
+}
+
+// Each setter first takes a pending direct move into the anchored position, so changing
+// the size of a rect that was moved by its transform does not snap it back.
+void UIRect::SetAnchorMin(const Vector2& v) {
+    SetAnchors(v, anchorMax);
+}
+
+void UIRect::SetAnchorMax(const Vector2& v) {
+    SetAnchors(anchorMin, v);
+}
+
+void UIRect::SetAnchors(const Vector2& min, const Vector2& max) {
+    anchoredPosition = GetAnchoredPosition();
+    anchorMin = min;
+    anchorMax = max;
+    written_ = false;
+    ApplyLayout();
+}
+
+void UIRect::SetPivot(const Vector2& v) {
+    anchoredPosition = GetAnchoredPosition();
+    pivot = v;
+    written_ = false;
+    ApplyLayout();
+}
+
+void UIRect::SetSizeDelta(const Vector2& v) {
+    anchoredPosition = GetAnchoredPosition();
+    sizeDelta = v;
+    written_ = false;
+    ApplyLayout();
+}
+
+void UIRect::SetSize(const Vector2& size) {
+    SetSizeDelta(sizeDelta + (size - GetSize()));
+}
+
+void UIRect::SetAnchoredPosition(const Vector2& v) {
+    anchoredPosition = v;
+    written_ = false;
+    ApplyLayout();
+}
+
+void UIRect::Awake() {
+    written_ = false;
+    ApplyLayout();
+}
+
+}  // namespace nw

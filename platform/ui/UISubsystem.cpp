@@ -1,0 +1,208 @@
+#include "platform/ui/UISubsystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/UiHooks.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UIElement.h"
+#include "platform/ui/UIRect.h"
+
+namespace nw {
+
+namespace {
+
+UISubsystem* g_current = nullptr;
+
+// Root canvases in hit order, bottom first.
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Canvas::GetActiveCanvases()) {
+        Entity* parent = c->GetEntity().GetParent();
+        if (!parent || !Canvas::FindFor(*parent)) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+bool BlocksPointer(const Entity& e) {
+    for (const UIElement* el : e.GetComponents<UIElement>()) {
+        if (!el->IsVisible()) return true;
+    }
+    return false;
+}
+
+void CollectFrom(const Entity& e, bool blocked, std::vector<Graphic*>& out) {
+    if (!e.IsActiveSelf()) return;
+    blocked = blocked || BlocksPointer(e);
+    if (!blocked) {
+        for (Graphic* g : e.GetComponents<Graphic>()) {
+            if (g->IsEnabled() && g->raycastTarget && g->GetRect()) out.push_back(g);
+        }
+    }
+    for (const Transform* child : e.GetTransform().GetChildren()) {
+        CollectFrom(child->GetEntity(), blocked, out);
+    }
+}
+
+void ArrangeFrom(Entity& e) {
+    if (!e.IsActiveSelf()) return;
+    if (SafeArea* s = e.GetComponent<SafeArea>(); s && s->IsEnabled()) s->ApplyIfChanged();
+    if (LayoutGroup* g = e.GetComponent<LayoutGroup>(); g && g->IsEnabled()) g->Arrange();
+    for (Transform* child : e.GetTransform().GetChildren()) ArrangeFrom(child->GetEntity());
+}
+
+const UIRect* FindNamedRect(const Entity& e, const std::string& name) {
+    if (!e.IsActiveInHierarchy()) return nullptr;
+    if (e.GetName() == name) {
+        const UIRect* r = e.GetComponent<UIRect>();
+        if (r && r->IsActiveAndEnabled()) return r;
+    }
+    for (const Transform* child : e.GetTransform().GetChildren()) {
+        if (const UIRect* r = FindNamedRect(child->GetEntity(), name)) return r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UISubsystem::UISubsystem() {
+    previous_ = g_current;
+    g_current = this;
+    UiHooks::SetNameResolver([this](const std::string& name) { return FindRectCenter(name); });
+    UiHooks::SetHitTest([this](const Vector2& p) { return IsOverUI(p); });
+}
+
+UISubsystem::~UISubsystem() {
+    if (g_current == this) g_current = previous_;
+    UiHooks::SetNameResolver({});
+    UiHooks::SetHitTest({});
+    if (UISubsystem* s = g_current) {
+        UiHooks::SetNameResolver([s](const std::string& name) { return s->FindRectCenter(name); });
+        UiHooks::SetHitTest([s](const Vector2& p) { return s->IsOverUI(p); });
+    }
+}
+
+UISubsystem* UISubsystem::GetCurrent() {
+    return g_current;
+}
+
+void UISubsystem::OnFrameBegin() {
+    RefreshLayout();
+    UpdatePointer();
+}
+
+void UISubsystem::RefreshLayout() {
+    for (Canvas* canvas : RootCanvases()) {
+        canvas->Refresh();
+        Entity& root = canvas->GetEntity();
+        ArrangeFrom(root);
+        // Rects below plain entities follow those entities' transforms and need no pass.
+        for (Transform* child : root.GetTransform().GetChildren()) {
+            if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->ApplyLayout();
+        }
+    }
+}
+
+std::vector<Graphic*> UISubsystem::CollectTargets() const {
+    std::vector<Graphic*> out;
+    for (Canvas* canvas : RootCanvases()) CollectFrom(canvas->GetEntity(), false, out);
+    return out;
+}
+
+std::vector<Graphic*> UISubsystem::RaycastAll(const Vector2& screenPoint) const {
+    std::vector<Graphic*> targets = CollectTargets();
+    std::vector<Graphic*> hits;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if ((*it)->GetRect()->ContainsScreenPoint(screenPoint)) hits.push_back(*it);
+    }
+    return hits;
+}
+
+Graphic* UISubsystem::Raycast(const Vector2& screenPoint) const {
+    std::vector<Graphic*> targets = CollectTargets();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if ((*it)->GetRect()->ContainsScreenPoint(screenPoint)) return *it;
+    }
+    return nullptr;
+}
+
+bool UISubsystem::IsOverUI(const Vector2& screenPoint) const {
+    return Raycast(screenPoint) != nullptr;
+}
+
+Button* UISubsystem::FindButtonFor(const Graphic& graphic) {
+    for (const Entity* e = &graphic.GetEntity(); e; e = e->GetParent()) {
+        for (Button* b : e->GetComponents<Button>()) {
+            if (b->IsActiveAndEnabled()) return b;
+        }
+    }
+    return nullptr;
+}
+
+void UISubsystem::UpdatePointer() {
+    const Vector2 p = Input::GetPointerPosition();
+    const bool held = Input::IsPointerHeld();
+    const bool up = Input::GetPointerUp();
+    // A touch pointer exists only while a finger is on the screen; a mouse always does.
+    const bool exists = held || up || Input::GetPointerKind() == PointerKind::Mouse;
+    Graphic* hit = exists ? Raycast(p) : nullptr;
+    hovered_ = Ref<Graphic>(hit);
+    pointerOverUi_ = hit != nullptr;
+    Button* under = hit ? FindButtonFor(*hit) : nullptr;
+
+    if (Input::GetPointerDown()) {
+        if (Button* old = pressed_.Get()) old->SetPressedState(false);
+        pressed_ = Ref<Button>(under && under->IsInteractable() ? under : nullptr);
+        ScrollRect* scroll = hit ? hit->GetEntity().GetComponentInParent<ScrollRect>() : nullptr;
+        scroll_ = Ref<ScrollRect>(scroll && scroll->IsActiveAndEnabled() ? scroll : nullptr);
+        pressPosition_ = p;
+        lastPosition_ = p;
+        dragging_ = false;
+    } else if (held || up) {
+        if (ScrollRect* scroll = scroll_.Get()) {
+            if (!dragging_ && glm::length(p - pressPosition_) > kDragThreshold) {
+                // The drag takes over the press: the content follows the finger from here.
+                dragging_ = true;
+                lastPosition_ = pressPosition_;
+                if (Button* b = pressed_.Get()) b->SetPressedState(false);
+                pressed_.Reset();
+            }
+            if (dragging_) scroll->ScrollBy(p - lastPosition_);
+        }
+    }
+    lastPosition_ = p;
+
+    Button* pressed = pressed_.Get();
+    if (pressed) pressed->SetPressedState(held && under == pressed && pressed->IsInteractable());
+    if (up) {
+        pressed_.Reset();
+        scroll_.Reset();
+        dragging_ = false;
+        if (pressed && under == pressed) pressed->Click();
+    }
+}
+
+std::optional<Vector2> UISubsystem::FindRectCenter(const std::string& name) const {
+    Engine* engine = Engine::TryGet();
+    if (!engine) return std::nullopt;
+    for (Scene* scene : {&engine->GetActiveScene(), &engine->GetPersistentScene()}) {
+        for (const Entity* root : scene->GetRootEntities()) {
+            if (const UIRect* r = FindNamedRect(*root, name)) return r->GetScreenCenter();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace nw

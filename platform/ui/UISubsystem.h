@@ -1,0 +1,81 @@
+#pragma once
+// Runs the UI each frame, right after the input subsystem (add it after InputSubsystem):
+// lays out the active canvases (safe areas, layout groups, rect transforms), hit-tests the
+// pointer against their raycast targets, and delivers presses, releases, clicks and scroll
+// drags. While it lives it answers UiHooks: the "@NAME" targets of input scripts and the
+// over-UI test of a press.
+//
+// Hit order: canvases by sorting order (higher on top; equal orders by the order they were
+// enabled, later on top), and inside a canvas later in the hierarchy (children after their
+// parent, later siblings after earlier ones) on top. A raycast target is an active, enabled
+// Graphic with raycastTarget set and a UIRect, on an active canvas, not below a show/hide
+// element that is hidden or hiding. Nested canvases count as part of their parent canvas.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace nw {
+
+class UISubsystem final : public Subsystem {
+public:
+    // Pointer travel in pixels after which a press on a scroll view becomes a drag.
+    static constexpr float kDragThreshold = 10;
+
+    // Becomes the current UI subsystem and installs the UiHooks answers.
+    UISubsystem();
+    ~UISubsystem() override;
+    UISubsystem(const UISubsystem&) = delete;
+    UISubsystem& operator=(const UISubsystem&) = delete;
+
+    // The most recently created UI subsystem still alive, or nullptr.
+    static UISubsystem* GetCurrent();
+
+    // Frame step 1, after input: layout, hit test, buttons and scroll views.
+    void OnFrameBegin() override;
+    // Lays out every active canvas now.
+    void RefreshLayout();
+
+    // Raycast targets under the screen point, topmost first.
+    std::vector<Graphic*> RaycastAll(const Vector2& screenPoint) const;
+    // The topmost raycast target under the screen point, or nullptr.
+    Graphic* Raycast(const Vector2& screenPoint) const;
+    // True when a raycast target lies under the screen point.
+    bool IsOverUI(const Vector2& screenPoint) const;
+    // The pointer, as read this frame, is over a raycast target (false while a touch pointer
+    // is up).
+    bool IsPointerOverRaycastTarget() const { return pointerOverUi_; }
+    // The topmost raycast target under the pointer this frame, or nullptr.
+    Graphic* GetHoveredGraphic() const { return hovered_.Get(); }
+    // The button the pointer is holding, or nullptr.
+    Button* GetPressedButton() const { return pressed_.Get(); }
+    // Screen-pixel centre of the first active UIRect whose entity is named name, searching
+    // the active scene and then the persistent entities, each in hierarchy order.
+    std::optional<Vector2> FindRectCenter(const std::string& name) const;
+    // The button a press on graphic goes to: the nearest active, enabled Button on its
+    // entity or above it, or nullptr.
+    static Button* FindButtonFor(const Graphic& graphic);
+
+private:
+    void UpdatePointer();
+    // Raycast targets of every active canvas, bottom first.
+    std::vector<Graphic*> CollectTargets() const;
+
+    Ref<Graphic> hovered_;
+    bool pointerOverUi_ = false;
+    Ref<Button> pressed_;
+    Ref<ScrollRect> scroll_;
+    Vector2 pressPosition_{0};
+    Vector2 lastPosition_{0};
+    bool dragging_ = false;
+    UISubsystem* previous_ = nullptr;
+};
+
+}  // namespace nw
