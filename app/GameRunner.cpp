@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "app/Registration.h"
+#include "app/Subsystems.h"
+#include "kit/core/ProgressManager.h"
 #include "app/TraceRecorder.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -91,7 +93,11 @@ int RunGame(const RunOptions& options) {
         engineOptions.seed = options.seed;
         Engine engine(engineOptions);
         std::string error;
-        if (!engine.Boot(0, error)) {
+        if (options.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *options.level);
+        if (!InstallSubsystems(engine, options, error)) {
+            std::fprintf(stderr, "nightwire: %s\n", error.c_str());
+            status = 2;
+        } else if (!engine.Boot(0, error)) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 1;
         } else {

@@ -7,6 +7,8 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/render/RenderTypes.h"
 
 namespace nw {
@@ -16,6 +18,8 @@ void RegisterAllTypes() {
     RegisterAnimationTypes();
     RegisterRenderTypes();
     RegisterAudioTypes();
+    RegisterInputTypes();
+    RegisterUiTypes();
     RegisterKitMotionTypes();
     RegisterKitUtilitiesTypes();
     RegisterKitCoreTypes();

@@ -1,0 +1,27 @@
+#include "app/Subsystems.h"
+
+#include <memory>
+
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/ScriptedPointerSource.h"
+#include "platform/ui/UISubsystem.h"
+
+namespace nw {
+
+bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error) {
+    // Input comes first: the UI reads the frame's pointer in its own frame-begin hook.
+    InputSubsystem& input = engine.AddSubsystem(std::make_unique<InputSubsystem>());
+    if (!options.inputFile.empty()) {
+        std::optional<InputScript> script = InputScript::Load(options.inputFile, &error);
+        if (!script) return false;
+        input.SetProvider(std::make_unique<ScriptedPointerSource>(*script));
+    }
+    engine.AddSubsystem(std::make_unique<UISubsystem>());
+    InstallAudio(engine);
+    return true;
+}
+
+}  // namespace nw
