@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 namespace nw {
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options, std::string& text) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                             std::string& text) {
     CLI::App app{"Nightwire: a stealth-and-hacking game. Without a display it runs headless."};
     app.set_version_flag("--version", "nightwire 0.1.0");
     int frames = 0;
@@ -20,11 +21,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved progress, the log and analytics (default: XDG data folder)");
     app.add_option("--seed", options.seed, "Seed of the random generator (default 0)");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
     auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game time")
                            ->check(CLI::PositiveNumber);
     app.add_option("--trace", options.traceFile, "Write what happens as JSON lines to FILE");
-    auto* levelOpt = app.add_option("--level", level, "Start at level number N")->check(CLI::Range(1, 1000000));
+    auto* levelOpt =
+        app.add_option("--level", level, "Start at level number N")->check(CLI::Range(1, 1000000));
     app.add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)");
     app.add_option("--input", options.inputFile, "Scripted pointer input for headless runs")
         ->check(CLI::ExistingFile);
@@ -54,9 +57,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         int w = 0, h = 0;
         char x = 0;
         char rest = 0;
-        if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
-            w < 16 || h < 16 || w > 16384 || h > 16384) {
-            text = fmt::format("--screen: expected WIDTHxHEIGHT in pixels (16 to 16384), got \"{}\"", screen);
+        if (std::sscanf(screen.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 ||
+            (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 16384 || h > 16384) {
+            text = fmt::format(
+                "--screen: expected WIDTHxHEIGHT in pixels (16 to 16384), got \"{}\"", screen);
             return ParseResult::Error;
         }
         options.screenWidth = w;

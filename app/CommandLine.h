@@ -11,6 +11,7 @@ enum class ParseResult { Run, ExitOk, Error };
 
 // Fills options from argv. On ExitOk (--help) text holds what to print to standard output;
 // on Error it holds the message for standard error.
-ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options, std::string& text);
+ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                             std::string& text);
 
 }  // namespace nw

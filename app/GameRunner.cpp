@@ -9,8 +9,8 @@
 
 #include "app/Registration.h"
 #include "app/Subsystems.h"
-#include "kit/core/ProgressManager.h"
 #include "app/TraceRecorder.h"
+#include "kit/core/ProgressManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
@@ -47,7 +47,8 @@ std::string GetDefaultAssetsDir() {
     if (!exeDir.empty()) {
         fs::path installed = fs::path(exeDir) / ".." / "share" / "nightwire" / "assets";
         std::error_code ec;
-        if (fs::exists(installed / "build.json", ec)) return fs::weakly_canonical(installed).string();
+        if (fs::exists(installed / "build.json", ec))
+            return fs::weakly_canonical(installed).string();
     }
     return NW_SOURCE_ASSETS_DIR;
 }
@@ -74,9 +75,11 @@ int RunGame(const RunOptions& options) {
     }
     std::string logFile = (fs::path(dataDir) / "log.txt").string();
     fs::remove(logFile, ec);
-    if (!Log::SetFile(logFile)) std::fprintf(stderr, "nightwire: cannot write %s\n", logFile.c_str());
+    if (!Log::SetFile(logFile))
+        std::fprintf(stderr, "nightwire: cannot write %s\n", logFile.c_str());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile)) {
-        std::fprintf(stderr, "nightwire: cannot write the trace file %s\n", options.traceFile.c_str());
+        std::fprintf(stderr, "nightwire: cannot write the trace file %s\n",
+                     options.traceFile.c_str());
         return 1;
     }
     std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
@@ -104,7 +107,8 @@ int RunGame(const RunOptions& options) {
             const bool byFrames = options.frames.has_value();
             const double seconds = options.seconds.value_or(kDemoSeconds);
             for (int frame = 0;; ++frame) {
-                if (byFrames ? frame >= *options.frames : Time::GetTimeExact() >= seconds - 1e-9) break;
+                if (byFrames ? frame >= *options.frames : Time::GetTimeExact() >= seconds - 1e-9)
+                    break;
                 engine.RunFrame();
                 if (engine.HasFailed()) {
                     std::fprintf(stderr, "nightwire: %s\n", engine.GetFailure().c_str());

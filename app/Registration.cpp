@@ -8,8 +8,8 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/input/InputTypes.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace nw {
 
@@ -25,6 +25,8 @@ void RegisterAllTypes() {
     RegisterKitCoreTypes();
 }
 
-void RegisterAllStartupServices() { RegisterKitCoreStartup(); }
+void RegisterAllStartupServices() {
+    RegisterKitCoreStartup();
+}
 
 }  // namespace nw

@@ -9,13 +9,13 @@ namespace nw {
 
 struct RunOptions {
     bool headless = false;
-    std::string assetsDir;          // empty: the installed or source assets folder
-    std::string dataDir;            // empty: the XDG data folder
+    std::string assetsDir;  // empty: the installed or source assets folder
+    std::string dataDir;    // empty: the XDG data folder
     std::uint32_t seed = 0;
     std::optional<int> frames;      // stop after this many frames
     std::optional<double> seconds;  // stop after this much game time
     std::string traceFile;
-    std::optional<int> level;       // start at this level number
+    std::optional<int> level;  // start at this level number
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::string inputFile;

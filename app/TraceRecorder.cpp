@@ -8,9 +8,12 @@
 namespace nw {
 
 TraceRecorder::TraceRecorder() {
-    logSink_ = Log::AddSink([](LogChannel, const std::string& line) { Trace::Emit("log", {{"text", line}}); });
+    logSink_ = Log::AddSink([](LogChannel, const std::string& line) {
+        Trace::Emit("log", {{"text", line}});
+    });
     sceneLoaded_ = SceneManager::GetSceneLoaded().AddListener([](Scene* scene, LoadSceneMode) {
-        Trace::Emit("scene_loaded", {{"index", scene->GetBuildIndex()}, {"name", scene->GetName()}});
+        Trace::Emit("scene_loaded",
+                    {{"index", scene->GetBuildIndex()}, {"name", scene->GetName()}});
     });
 }
 

@@ -76,6 +76,8 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetConsoleEnabled(bool enabled) { GetState().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    GetState().console = enabled;
+}
 
 }  // namespace nw

@@ -12,9 +12,13 @@
 
 namespace nw {
 
-Transform& Component::GetTransform() const { return entity_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return entity_->GetTransform();
+}
 
-std::string Component::GetObjectName() const { return entity_ ? entity_->GetName() : std::string(); }
+std::string Component::GetObjectName() const {
+    return entity_ ? entity_->GetName() : std::string();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -75,25 +79,34 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (handle.IsValid()) Engine::Get().GetRoutines().Stop(handle.GetId());
 }
 
-void Component::StopRoutine(const std::string& name) { Engine::Get().GetRoutines().Stop(*this, name); }
+void Component::StopRoutine(const std::string& name) {
+    Engine::Get().GetRoutines().Stop(*this, name);
+}
 
-void Component::StopAllRoutines() { Engine::Get().GetRoutines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Get().GetRoutines().StopAll(*this);
+}
 
-void Component::Invoke(const std::string& name, float delay) { InvokeRepeating(name, delay, 0); }
+void Component::Invoke(const std::string& name, float delay) {
+    InvokeRepeating(name, delay, 0);
+}
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate) {
     const TypeInfo* type = GetTypeInfo();
     const OpInfo* op = type ? type->FindOp(name) : nullptr;
     if (!op || op->argKind != ValueKind::None || !op->call) {
-        Log::Error(fmt::format("Trying to invoke method {}.{} that has no registered operation "
-                               "without arguments.",
-                               GetTypeName(), name));
+        Log::Error(
+            fmt::format("Trying to invoke method {}.{} that has no registered operation "
+                        "without arguments.",
+                        GetTypeName(), name));
         return;
     }
     Engine::Get().GetInvokes().Add(*this, *op, Time::GetTimeExact() + delay, rate < 0 ? 0 : rate);
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Get().GetInvokes().Cancel(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    Engine::Get().GetInvokes().Cancel(*this, name);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
     return Engine::Get().GetInvokes().IsInvoking(*this, name);

@@ -83,7 +83,8 @@ private:
     bool destroying_ = false;
     bool registered_ = false;  // in the engine's update list
     bool wakePending_ = false;
-    std::size_t engineIndex_ = 0;  // place in the engine's update list  // attached by a loader that wakes it once references are set
+    std::size_t engineIndex_ = 0;  // place in the engine's update list  // attached by a loader
+                                   // that wakes it once references are set
 };
 
 // Schedules obj (an entity with its children and components, or one component) for

@@ -39,12 +39,18 @@ DataNode DataNode::MakeObject() {
 
 const char* DataNode::Describe() const {
     switch (kind_) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a bool";
-        case Kind::Number: return integer_ ? "an integer" : "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "a list";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a bool";
+        case Kind::Number:
+            return integer_ ? "an integer" : "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "a list";
+        case Kind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -85,7 +91,8 @@ void DataNode::Remove(const std::string& key) {
 namespace {
 DataNode Convert(const nlohmann::ordered_json& j) {
     switch (j.type()) {
-        case nlohmann::ordered_json::value_t::boolean: return DataNode::MakeBool(j.get<bool>());
+        case nlohmann::ordered_json::value_t::boolean:
+            return DataNode::MakeBool(j.get<bool>());
         case nlohmann::ordered_json::value_t::number_integer:
         case nlohmann::ordered_json::value_t::number_unsigned:
             return DataNode::MakeNumber(j.get<double>(), true);
@@ -103,7 +110,8 @@ DataNode Convert(const nlohmann::ordered_json& j) {
             for (const auto& [k, v] : j.items()) n.Set(k, Convert(v));
             return n;
         }
-        default: return DataNode();
+        default:
+            return DataNode();
     }
 }
 }  // namespace

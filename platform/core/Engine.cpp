@@ -66,7 +66,9 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+    return g_current;
+}
 
 void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     subsystems_.emplace_back(type, std::move(s));
@@ -93,7 +95,9 @@ bool Engine::Boot(int firstScene, std::string& error) {
     return LoadSceneNow(firstScene, error);
 }
 
-void Engine::RunFrame() { RunFrame(options_.frameTime); }
+void Engine::RunFrame() {
+    RunFrame(options_.frameTime);
+}
 
 void Engine::RunFrame(float dt) {
     TimeState& t = TimeState::Get();

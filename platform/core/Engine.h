@@ -25,9 +25,9 @@ class SceneManager;
 class Subsystem;
 
 struct EngineOptions {
-    std::string assetsDir;             // folder with build.json, scenes/ and resources/
-    float frameTime = 1.0f / 60.0f;    // headless frame duration
-    std::uint32_t seed = 0;            // random generator seed
+    std::string assetsDir;           // folder with build.json, scenes/ and resources/
+    float frameTime = 1.0f / 60.0f;  // headless frame duration
+    std::uint32_t seed = 0;          // random generator seed
 };
 
 class Engine {

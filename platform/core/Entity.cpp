@@ -30,7 +30,9 @@ std::string Entity::GetPath() const {
     return path;
 }
 
-void Entity::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Entity::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 Entity* Entity::GetParent() const {
     Transform* p = transform_.GetParent();
@@ -73,7 +75,8 @@ void Entity::OnParentChanged() {
         // Ownership follows the root: the subtree moves to the new parent's scene.
         std::vector<Entity*> subtree{this};
         for (std::size_t i = 0; i < subtree.size(); ++i) {
-            for (Transform* c : subtree[i]->transform_.GetChildren()) subtree.push_back(&c->GetEntity());
+            for (Transform* c : subtree[i]->transform_.GetChildren())
+                subtree.push_back(&c->GetEntity());
         }
         Scene& old = *scene_;
         for (Entity* e : subtree) {
@@ -117,6 +120,8 @@ Component* Entity::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-bool Entity::IsPendingRemoval(const Component& c) { return c.destroying_; }
+bool Entity::IsPendingRemoval(const Component& c) {
+    return c.destroying_;
+}
 
 }  // namespace nw

@@ -12,7 +12,8 @@ class Entity;
 
 class EntityTemplate final : public Asset {
 public:
-    EntityTemplate(DataNode root, std::string file) : root_(std::move(root)), file_(std::move(file)) {}
+    EntityTemplate(DataNode root, std::string file)
+        : root_(std::move(root)), file_(std::move(file)) {}
     // The entity description (an object with "name", "components", "children", ...).
     const DataNode& GetRoot() const { return root_; }
     // File it was read from, for messages.

@@ -159,7 +159,8 @@ void ReadValue(const DataNode& node, Color& out, LoadContext& ctx) {
         if (ReadFloats(node, c, node.GetSize(), ctx)) out = Color{c[0], c[1], c[2], c[3]};
         return;
     }
-    ctx.Error(fmt::format("expected a colour (\"#rrggbb\" or [r, g, b, a]), got {}", node.Describe()));
+    ctx.Error(
+        fmt::format("expected a colour (\"#rrggbb\" or [r, g, b, a]), got {}", node.Describe()));
 }
 
 void ReadEnum(const DataNode& node, int& out, std::type_index type, LoadContext& ctx) {
@@ -199,7 +200,8 @@ void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
         } else if (node.IsObject() && node.Find("asset") && node.Find("asset")->IsString()) {
             path = node.Find("asset")->GetString();
         } else {
-            ctx.Error(fmt::format("expected an asset path {{\"asset\": \"...\"}}, got {}", node.Describe()));
+            ctx.Error(fmt::format("expected an asset path {{\"asset\": \"...\"}}, got {}",
+                                  node.Describe()));
             return;
         }
         std::string reason;
@@ -222,7 +224,8 @@ void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
         return;
     }
     if (!node.IsObject() || !node.Find("ref") || !node.Find("ref")->IsString()) {
-        ctx.Error(fmt::format("expected a reference {{\"ref\": \"Path/To/Entity\"}}, got {}", node.Describe()));
+        ctx.Error(fmt::format("expected a reference {{\"ref\": \"Path/To/Entity\"}}, got {}",
+                              node.Describe()));
         return;
     }
     for (const auto& [k, v] : node.GetMembers()) {
@@ -251,7 +254,8 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
         const DataNode* target = item.Find("target");
         const DataNode* call = item.Find("call");
         if (!target || !target->IsString() || !call || !call->IsString()) {
-            ctx.Error("a listener needs \"target\" (an entity path) and \"call\" (an operation name)");
+            ctx.Error(
+                "a listener needs \"target\" (an entity path) and \"call\" (an operation name)");
             continue;
         }
         for (const auto& [k, v] : item.GetMembers()) {
@@ -288,23 +292,24 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
             const TypeInfo* type = obj ? obj->GetTypeInfo() : nullptr;
             const OpInfo* op = type ? type->FindOp(opName) : nullptr;
             if (!op || !op->call) {
-                pctx->Error(fmt::format("{} has no operation \"{}\"", type ? type->GetName() : "target",
-                                        opName));
+                pctx->Error(fmt::format("{} has no operation \"{}\"",
+                                        type ? type->GetName() : "target", opName));
                 return;
             }
             slot.target = obj->GetSlot();
             slot.op = op;
             if (slot.mode == PersistentCall::ArgMode::EventArgument) {
-                if (op->argKind != argKind && !(op->argKind == ValueKind::Float && argKind == ValueKind::Int)) {
-                    pctx->Error(fmt::format("operation \"{}\" takes {}, but the event passes {}", opName,
-                                            ToString(op->argKind), ToString(argKind)));
+                if (op->argKind != argKind &&
+                    !(op->argKind == ValueKind::Float && argKind == ValueKind::Int)) {
+                    pctx->Error(fmt::format("operation \"{}\" takes {}, but the event passes {}",
+                                            opName, ToString(op->argKind), ToString(argKind)));
                 }
                 return;
             }
             if (!hasArg) {
                 if (op->argKind != ValueKind::None) {
-                    pctx->Error(fmt::format("operation \"{}\" needs an argument ({}): add \"arg\"", opName,
-                                            ToString(op->argKind)));
+                    pctx->Error(fmt::format("operation \"{}\" needs an argument ({}): add \"arg\"",
+                                            opName, ToString(op->argKind)));
                 }
                 return;
             }
@@ -342,9 +347,12 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
                     RefTarget kind = !want || want->GetName() == "Entity" ? RefTarget::Entity
                                      : want->IsAsset()                    ? RefTarget::Asset
                                                                           : RefTarget::Component;
-                    ReadReference(argCopy, kind, op->argType,
-                                  [ev, index](Object* o) { ev->GetPersistentCalls()[index].constant = Value(o); },
-                                  *pctx);
+                    ReadReference(
+                        argCopy, kind, op->argType,
+                        [ev, index](Object* o) {
+                            ev->GetPersistentCalls()[index].constant = Value(o);
+                        },
+                        *pctx);
                     return;
                 }
             }
@@ -357,7 +365,8 @@ void CopyEvent(const GameEventBase& src, GameEventBase& dst, const CloneContext&
     dst.GetPersistentCalls() = src.GetPersistentCalls();
     for (PersistentCall& pc : dst.GetPersistentCalls()) {
         pc.target = RemapSlot(pc.target, ctx);
-        if (pc.constant.GetKind() == ValueKind::Object) pc.constant = Value(ctx.Remap(pc.constant.GetObject()));
+        if (pc.constant.GetKind() == ValueKind::Object)
+            pc.constant = Value(ctx.Remap(pc.constant.GetObject()));
     }
 }
 

@@ -117,8 +117,9 @@ void ReadField(const DataNode& node, T& out, LoadContext& ctx) {
         out = static_cast<T>(v);
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_cv_t<std::remove_reference_t<decltype(*out.Get())>>;
-        ReadReference(node, RefTargetOf<Target>(), typeid(Target),
-                      [&out](Object* o) { out = Ref<Target>(dynamic_cast<Target*>(o)); }, ctx);
+        ReadReference(
+            node, RefTargetOf<Target>(), typeid(Target),
+            [&out](Object* o) { out = Ref<Target>(dynamic_cast<Target*>(o)); }, ctx);
     } else if constexpr (IsVector<T>::value) {
         if (!node.IsArray()) {
             ctx.Error(std::string("expected a list, got ") + node.Describe());

@@ -8,9 +8,15 @@ void PersistentCall::Invoke(const Value* eventArg) const {
     Object* obj = target.Get();
     if (!obj || !op || !op->call) return;
     switch (mode) {
-        case ArgMode::None: op->call(*obj, Value()); break;
-        case ArgMode::Constant: op->call(*obj, constant); break;
-        case ArgMode::EventArgument: op->call(*obj, eventArg ? *eventArg : Value()); break;
+        case ArgMode::None:
+            op->call(*obj, Value());
+            break;
+        case ArgMode::Constant:
+            op->call(*obj, constant);
+            break;
+        case ArgMode::EventArgument:
+            op->call(*obj, eventArg ? *eventArg : Value());
+            break;
     }
 }
 

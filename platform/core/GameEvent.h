@@ -51,10 +51,18 @@ protected:
 };
 
 // Converts an event argument to the Value passed to persistent calls.
-inline Value ToEventValue(bool v) { return Value(v); }
-inline Value ToEventValue(int v) { return Value(v); }
-inline Value ToEventValue(float v) { return Value(v); }
-inline Value ToEventValue(const std::string& v) { return Value(v); }
+inline Value ToEventValue(bool v) {
+    return Value(v);
+}
+inline Value ToEventValue(int v) {
+    return Value(v);
+}
+inline Value ToEventValue(float v) {
+    return Value(v);
+}
+inline Value ToEventValue(const std::string& v) {
+    return Value(v);
+}
 template <class T>
 Value ToEventValue(T* obj) {
     if constexpr (std::is_base_of_v<Object, T>) {

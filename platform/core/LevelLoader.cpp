@@ -18,8 +18,9 @@ namespace nw {
 
 namespace {
 
-const char* const kEntityKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                   "scale", "components", "children", "template", "set"};
+const char* const kEntityKeys[] = {"name",     "tag",      "layer", "active",
+                                   "position", "rotation", "scale", "components",
+                                   "children", "template", "set"};
 
 // Builds entity trees from level data into one scene, collecting errors in ctx.
 class Builder {
@@ -54,10 +55,13 @@ public:
 
 private:
     Entity* BuildInstance(const DataNode& node, const DataNode& tmplNode, Entity* parent) {
-        std::string label = node.GetString("name", tmplNode.IsString() ? tmplNode.GetString() : "?");
-        LoadPlace place(ctx_, fmt::format("entity \"{}\"", parent ? parent->GetPath() + "/" + label : label));
+        std::string label =
+            node.GetString("name", tmplNode.IsString() ? tmplNode.GetString() : "?");
+        LoadPlace place(
+            ctx_, fmt::format("entity \"{}\"", parent ? parent->GetPath() + "/" + label : label));
         if (!tmplNode.IsString()) {
-            ctx_.Error(fmt::format("\"template\" must be a template path, got {}", tmplNode.Describe()));
+            ctx_.Error(
+                fmt::format("\"template\" must be a template path, got {}", tmplNode.Describe()));
             return nullptr;
         }
         const std::string& path = tmplNode.GetString();
@@ -68,7 +72,8 @@ private:
         }
         if (++depth_ > 16) {
             --depth_;
-            ctx_.Error(fmt::format("template \"{}\" nests too deeply (does it include itself?)", path));
+            ctx_.Error(
+                fmt::format("template \"{}\" nests too deeply (does it include itself?)", path));
             return nullptr;
         }
         Asset* asset = Resources::Get().Load(path);
@@ -76,7 +81,8 @@ private:
         if (!tmpl) {
             const std::string& why = Resources::Get().GetLastError();
             ctx_.Error(asset ? fmt::format("\"{}\" is not an entity template", path)
-                             : fmt::format("template \"{}\" {}", path, why.empty() ? "was not found" : why));
+                             : fmt::format("template \"{}\" {}", path,
+                                           why.empty() ? "was not found" : why));
             --depth_;
             return nullptr;
         }
@@ -127,7 +133,8 @@ private:
             int layer = 0;
             LoadPlace p(ctx_, "layer");
             ReadValue(*n, layer, ctx_);
-            if (layer < 0 || layer > 31) ctx_.Error(fmt::format("layer {} is outside 0..31", layer));
+            if (layer < 0 || layer > 31)
+                ctx_.Error(fmt::format("layer {} is outside 0..31", layer));
             e.SetLayer(layer);
         }
         Transform& t = e.GetTransform();
@@ -167,7 +174,8 @@ private:
         for (std::size_t i = 0; i < comps->GetSize(); ++i) {
             const DataNode& c = comps->At(i);
             std::string typeName = c.GetString("type", "");
-            LoadPlace place(ctx_, fmt::format("component \"{}\"", typeName.empty() ? std::to_string(i) : typeName));
+            LoadPlace place(ctx_, fmt::format("component \"{}\"",
+                                              typeName.empty() ? std::to_string(i) : typeName));
             if (!c.IsObject() || typeName.empty()) {
                 ctx_.Error("a component needs a \"type\"");
                 continue;
@@ -238,7 +246,8 @@ private:
             const TypeInfo* type = TypeRegistry::Get().Find(typeName);
             Component* comp = type ? target->GetComponent(*type) : nullptr;
             if (!comp) {
-                ctx_.Error(fmt::format("entity \"{}\" has no {} component", target->GetName(), typeName));
+                ctx_.Error(
+                    fmt::format("entity \"{}\" has no {} component", target->GetName(), typeName));
                 continue;
             }
             const TypeInfo* actual = comp->GetTypeInfo();
@@ -273,7 +282,8 @@ bool LevelLoader::LoadScene(const DataNode& root, const std::string& file, Scene
                             std::vector<std::string>& errors) {
     LoadContext ctx(file);
     if (!root.IsObject()) {
-        ctx.Error(fmt::format("expected a scene object with \"entities\", got {}", root.Describe()));
+        ctx.Error(
+            fmt::format("expected a scene object with \"entities\", got {}", root.Describe()));
     } else {
         for (const auto& [key, value] : root.GetMembers()) {
             if (key != "entities") ctx.Error(fmt::format("unknown scene key \"{}\"", key));
@@ -318,7 +328,9 @@ void LevelLoader::WakeComponent(Component& c) {
     if (!c.IsDestroying()) c.SetActiveState(c.IsActiveAndEnabled());
 }
 
-void LevelLoader::WakeTree(Entity& root) { Wake(root); }
+void LevelLoader::WakeTree(Entity& root) {
+    Wake(root);
+}
 
 Entity* LevelLoader::Instantiate(const EntityTemplate& tmpl, Entity* parent) {
     Engine& engine = Engine::Get();
@@ -348,9 +360,10 @@ Entity* LevelLoader::Clone(const Entity& original, Entity* parent, bool keepPare
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     // Phase one: the entity tree and empty components, mapping originals to copies.
-    std::function<Entity*(const Entity&, Entity*, bool)> copyTree = [&](const Entity& src, Entity* dstParent,
-                                                                       bool isRoot) -> Entity* {
-        Entity& dst = scene.CreateEntity(isRoot ? src.GetName() + "(Clone)" : src.GetName(), dstParent);
+    std::function<Entity*(const Entity&, Entity*, bool)> copyTree =
+        [&](const Entity& src, Entity* dstParent, bool isRoot) -> Entity* {
+        Entity& dst =
+            scene.CreateEntity(isRoot ? src.GetName() + "(Clone)" : src.GetName(), dstParent);
         ctx.Map(&src, &dst);
         dst.SetTag(src.GetTag());
         dst.SetLayer(src.GetLayer());
@@ -363,8 +376,9 @@ Entity* LevelLoader::Clone(const Entity& original, Entity* parent, bool keepPare
             if (c->IsDestroying()) continue;
             const TypeInfo* type = c->GetTypeInfo();
             if (!type || !type->CanCreate()) {
-                Log::Warning(fmt::format("Clone of {}: component {} is not registered and was left out.",
-                                         src.GetName(), c->GetTypeName()));
+                Log::Warning(
+                    fmt::format("Clone of {}: component {} is not registered and was left out.",
+                                src.GetName(), c->GetTypeName()));
                 continue;
             }
             std::unique_ptr<Object> obj = type->Create();

@@ -68,12 +68,14 @@ void LoadContext::ResolveReferences() {
         }
         Object* target = e;
         std::string typeName = p.componentType;
-        if (typeName.empty() && p.required && p.required->IsComponent()) typeName = p.required->GetName();
+        if (typeName.empty() && p.required && p.required->IsComponent())
+            typeName = p.required->GetName();
         if (!typeName.empty()) {
             const TypeInfo* type = TypeRegistry::Get().Find(typeName);
             if (!type || !type->IsComponent()) {
-                Error(fmt::format("reference \"{}\" asks for component type \"{}\", which does not exist",
-                                  p.path, typeName));
+                Error(fmt::format(
+                    "reference \"{}\" asks for component type \"{}\", which does not exist", p.path,
+                    typeName));
                 places_ = savedPlaces;
                 continue;
             }
@@ -102,7 +104,9 @@ void LoadContext::ResolveReferences() {
     pending_.clear();
 }
 
-void CloneContext::Map(const Object* from, Object* to) { map_.emplace_back(from, to); }
+void CloneContext::Map(const Object* from, Object* to) {
+    map_.emplace_back(from, to);
+}
 
 Object* CloneContext::Remap(Object* obj) const {
     for (const auto& [from, to] : map_) {

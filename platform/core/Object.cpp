@@ -15,6 +15,8 @@ Object::~Object() {
     slot_.ClearObject();
 }
 
-std::string Object::GetTypeName() const { return typeInfo_ ? typeInfo_->GetName() : "Object"; }
+std::string Object::GetTypeName() const {
+    return typeInfo_ ? typeInfo_->GetName() : "Object";
+}
 
 }  // namespace nw

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 Resources::Resources(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
 Resources::~Resources() = default;
 
-Resources& Resources::Get() { return Engine::Get().GetResources(); }
+Resources& Resources::Get() {
+    return Engine::Get().GetResources();
+}
 
 void Resources::AddLoader(const std::string& extension, Loader loader) {
     loaders_[extension] = std::move(loader);
@@ -30,16 +32,20 @@ bool Resources::IsSafeRelativePath(const std::string& path, std::string& reason)
         reason = "is empty";
         return false;
     }
-    if (path[0] == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
+    if (path[0] == '/' || path.find('\\') != std::string::npos ||
+        path.find(':') != std::string::npos) {
         reason = "must be a relative path inside the assets folder";
         return false;
     }
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty() || part == "." || part == "..") {
-            reason = "must not contain empty, \".\" or \"..\" parts: it has to stay inside the assets folder";
+            reason =
+                "must not contain empty, \".\" or \"..\" parts: it has to stay inside the assets "
+                "folder";
             return false;
         }
         if (slash == std::string::npos) break;
@@ -60,8 +66,8 @@ std::vector<std::string> Resources::ListFiles(const std::string& folder) const {
     fs::path dir = folder.empty() ? root : root / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return {};
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         rel.push_back(fs::relative(it->path(), root, ec).generic_string());
     }

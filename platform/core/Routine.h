@@ -11,14 +11,14 @@
 namespace nw {
 
 enum class WaitKind : std::uint8_t {
-    None,          // runnable now
-    NextFrame,     // the next frame's routine phase
-    Seconds,       // game time reached a deadline (in a later frame)
-    Realtime,      // unscaled time reached a deadline (in a later frame)
-    EndOfFrame,    // this frame's end-of-frame phase
-    FixedStep,     // the next physics step
-    Until,         // a condition holds (checked each frame)
-    RoutineEnd,    // another routine ended
+    None,        // runnable now
+    NextFrame,   // the next frame's routine phase
+    Seconds,     // game time reached a deadline (in a later frame)
+    Realtime,    // unscaled time reached a deadline (in a later frame)
+    EndOfFrame,  // this frame's end-of-frame phase
+    FixedStep,   // the next physics step
+    Until,       // a condition holds (checked each frame)
+    RoutineEnd,  // another routine ended
 };
 
 class Routine {
@@ -39,7 +39,7 @@ public:
         std::uint64_t waitRoutine = 0;    // RoutineEnd
         std::function<bool()> condition;  // Until
         std::exception_ptr error;
-        std::uint64_t id = 0;             // set by the scheduler when started
+        std::uint64_t id = 0;  // set by the scheduler when started
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -16,7 +16,9 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
     if (!routine.IsValid()) return {};
@@ -174,9 +176,15 @@ void RoutineScheduler::RunPhase(WaitKind phase) {
     if (depth_ == 0 && dirty_) Compact();
 }
 
-void RoutineScheduler::ResumeFixedStep() { RunPhase(WaitKind::FixedStep); }
-void RoutineScheduler::ResumeFrame() { RunPhase(WaitKind::NextFrame); }
-void RoutineScheduler::ResumeEndOfFrame() { RunPhase(WaitKind::EndOfFrame); }
+void RoutineScheduler::ResumeFixedStep() {
+    RunPhase(WaitKind::FixedStep);
+}
+void RoutineScheduler::ResumeFrame() {
+    RunPhase(WaitKind::NextFrame);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    RunPhase(WaitKind::EndOfFrame);
+}
 
 void RoutineScheduler::Compact() {
     std::erase_if(states_, [](const std::unique_ptr<State>& s) { return !s->handle; });

@@ -34,7 +34,9 @@ public:
     void ResumeEndOfFrame();
 
     // Records that the routine waiter waits for the routine target to end.
-    void AddWaiter(std::uint64_t target, std::uint64_t waiter) { waiters_[target].push_back(waiter); }
+    void AddWaiter(std::uint64_t target, std::uint64_t waiter) {
+        waiters_[target].push_back(waiter);
+    }
 
     // Epoch of the phase now running; waits begun before a phase's epoch may resume in it.
     std::uint64_t GetEpoch() const { return epoch_; }
@@ -47,8 +49,8 @@ private:
         SlotPtr ownerSlot;
         std::string name;
         Routine::Handle handle;
-        bool running = false;   // inside resume()
-        bool stopped = false;   // ended or stopped; frame destroyed when not running
+        bool running = false;  // inside resume()
+        bool stopped = false;  // ended or stopped; frame destroyed when not running
     };
     void Resume(State& s);
     void Finish(State& s);
@@ -59,7 +61,8 @@ private:
 
     std::vector<std::unique_ptr<State>> states_;
     std::map<std::uint64_t, State*> byId_;
-    std::map<std::uint64_t, std::vector<std::uint64_t>> waiters_;  // routine -> routines waiting for it
+    std::map<std::uint64_t, std::vector<std::uint64_t>>
+        waiters_;  // routine -> routines waiting for it
     std::uint64_t nextId_ = 1;
     std::uint64_t epoch_ = 1;
     int depth_ = 0;

@@ -38,7 +38,9 @@ Entity* Scene::Find(const std::string& path) const {
     return t ? &t->GetEntity() : nullptr;
 }
 
-void Scene::Adopt(std::unique_ptr<Entity> entity) { entities_.push_back(std::move(entity)); }
+void Scene::Adopt(std::unique_ptr<Entity> entity) {
+    entities_.push_back(std::move(entity));
+}
 
 std::unique_ptr<Entity> Scene::Release(Entity& entity) {
     auto it = std::find_if(entities_.begin(), entities_.end(),

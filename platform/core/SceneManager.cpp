@@ -62,9 +62,10 @@ int SceneManager::GetBuildIndex(const std::string& name) const {
 void SceneManager::LoadScene(int buildIndex) {
     SceneManager& sm = Engine::Get().GetSceneManager();
     if (buildIndex < 0 || buildIndex >= sm.GetSceneCountInBuildSettings()) {
-        Log::Error(fmt::format("Scene with build index {} couldn't be loaded because it is not in "
-                               "the build list (count: {}).",
-                               buildIndex, sm.GetSceneCountInBuildSettings()));
+        Log::Error(
+            fmt::format("Scene with build index {} couldn't be loaded because it is not in "
+                        "the build list (count: {}).",
+                        buildIndex, sm.GetSceneCountInBuildSettings()));
         return;
     }
     sm.RequestLoad(buildIndex);
@@ -74,15 +75,22 @@ void SceneManager::LoadScene(const std::string& name) {
     SceneManager& sm = Engine::Get().GetSceneManager();
     int index = sm.GetBuildIndex(name);
     if (index < 0) {
-        Log::Error(fmt::format("Scene '{}' couldn't be loaded because it is not in the build list.", name));
+        Log::Error(fmt::format("Scene '{}' couldn't be loaded because it is not in the build list.",
+                               name));
         return;
     }
     sm.RequestLoad(index);
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Get().GetActiveScene(); }
-int SceneManager::GetActiveSceneIndex() { return GetActiveScene().GetBuildIndex(); }
-const std::string& SceneManager::GetActiveSceneName() { return GetActiveScene().GetName(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Get().GetActiveScene();
+}
+int SceneManager::GetActiveSceneIndex() {
+    return GetActiveScene().GetBuildIndex();
+}
+const std::string& SceneManager::GetActiveSceneName() {
+    return GetActiveScene().GetName();
+}
 
 GameEventT<Scene*, LoadSceneMode>& SceneManager::GetSceneLoaded() {
     static GameEventT<Scene*, LoadSceneMode> event;

@@ -16,14 +16,22 @@ ScreenState& GetState() {
 }
 }  // namespace
 
-int Screen::GetWidth() { return GetState().width; }
-int Screen::GetHeight() { return GetState().height; }
-float Screen::GetDpi() { return GetState().dpi; }
+int Screen::GetWidth() {
+    return GetState().width;
+}
+int Screen::GetHeight() {
+    return GetState().height;
+}
+float Screen::GetDpi() {
+    return GetState().dpi;
+}
 void Screen::SetSize(int width, int height) {
     GetState().width = width > 0 ? width : 1;
     GetState().height = height > 0 ? height : 1;
 }
-void Screen::SetDpi(float dpi) { GetState().dpi = dpi; }
+void Screen::SetDpi(float dpi) {
+    GetState().dpi = dpi;
+}
 
 void Screen::GetSafeArea(float& x, float& y, float& width, float& height) {
     const ScreenState& s = GetState();

@@ -37,6 +37,8 @@ std::vector<std::string> Startup::GetNames(StartupPhase phase) {
     return names;
 }
 
-void Startup::Clear() { GetEntries().clear(); }
+void Startup::Clear() {
+    GetEntries().clear();
+}
 
 }  // namespace nw

@@ -21,14 +21,32 @@ float Time::GetDeltaTime() {
     const TimeState& s = TimeState::Get();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::GetUnscaledTime() { return static_cast<float>(TimeState::Get().unscaledTime); }
-double Time::GetUnscaledTimeExact() { return TimeState::Get().unscaledTime; }
-float Time::GetUnscaledDeltaTime() { return TimeState::Get().unscaledDeltaTime; }
-float Time::GetFixedDeltaTime() { return TimeState::Get().fixedDeltaTime; }
-float Time::GetFixedTime() { return static_cast<float>(TimeState::Get().fixedTime); }
-float Time::GetTimeScale() { return TimeState::Get().timeScale; }
-void Time::SetTimeScale(float scale) { TimeState::Get().timeScale = scale < 0 ? 0 : scale; }
-std::uint64_t Time::GetFrameCount() { return TimeState::Get().frameCount; }
-bool Time::IsInFixedStep() { return TimeState::Get().inFixedStep; }
+float Time::GetUnscaledTime() {
+    return static_cast<float>(TimeState::Get().unscaledTime);
+}
+double Time::GetUnscaledTimeExact() {
+    return TimeState::Get().unscaledTime;
+}
+float Time::GetUnscaledDeltaTime() {
+    return TimeState::Get().unscaledDeltaTime;
+}
+float Time::GetFixedDeltaTime() {
+    return TimeState::Get().fixedDeltaTime;
+}
+float Time::GetFixedTime() {
+    return static_cast<float>(TimeState::Get().fixedTime);
+}
+float Time::GetTimeScale() {
+    return TimeState::Get().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    TimeState::Get().timeScale = scale < 0 ? 0 : scale;
+}
+std::uint64_t Time::GetFrameCount() {
+    return TimeState::Get().frameCount;
+}
+bool Time::IsInFixedStep() {
+    return TimeState::Get().inFixedStep;
+}
 
 }  // namespace nw

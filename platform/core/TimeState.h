@@ -6,9 +6,9 @@
 namespace nw {
 
 struct TimeState {
-    double time = 0;            // scaled game time at the frame's start
+    double time = 0;  // scaled game time at the frame's start
     double unscaledTime = 0;
-    double fixedTime = 0;       // game time of the last physics step
+    double fixedTime = 0;  // game time of the last physics step
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;

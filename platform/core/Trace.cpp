@@ -18,11 +18,21 @@ void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += fmt::format("\\u{:04x}", c);
@@ -46,11 +56,13 @@ void Trace::Close() {
     GetFile() = nullptr;
 }
 
-bool Trace::IsOpen() { return GetFile() != nullptr; }
+bool Trace::IsOpen() {
+    return GetFile() != nullptr;
+}
 
 std::string Trace::Format(std::string_view event, const std::vector<TraceField>& fields) {
-    std::string line = fmt::format("{{\"frame\":{},\"time\":{:.4f},\"event\":", Time::GetFrameCount(),
-                                   Time::GetTimeExact());
+    std::string line = fmt::format(
+        "{{\"frame\":{},\"time\":{:.4f},\"event\":", Time::GetFrameCount(), Time::GetTimeExact());
     AppendJsonString(line, std::string(event));
     for (const TraceField& f : fields) {
         line += ',';

@@ -18,7 +18,8 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (cur && start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_) {
             if (c->entity_.GetName() == part) {
@@ -80,7 +81,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-Vector3 Transform::GetPosition() const { return Vector3(GetLocalToWorld()[3]); }
+Vector3 Transform::GetPosition() const {
+    return Vector3(GetLocalToWorld()[3]);
+}
 
 Quaternion Transform::GetRotation() const {
     if (dirty_) Recompute();

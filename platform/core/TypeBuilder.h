@@ -29,7 +29,8 @@ constexpr ValueKind ValueKindOf() {
     } else if constexpr (std::is_same_v<D, std::string>) {
         return ValueKind::String;
     } else {
-        static_assert(std::is_pointer_v<D>, "operation arguments are bool, int, float, string or an object pointer");
+        static_assert(std::is_pointer_v<D>,
+                      "operation arguments are bool, int, float, string or an object pointer");
         return ValueKind::Object;
     }
 }
@@ -87,7 +88,8 @@ public:
         op.name = std::move(name);
         op.argKind = ValueKindOf<A>();
         if constexpr (std::is_pointer_v<std::remove_reference_t<A>>) {
-            op.argType = typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<A>>>);
+            op.argType =
+                typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<A>>>);
         }
         op.call = [fn](Object& target, const Value& arg) {
             (static_cast<T&>(target).*fn)(ArgFromValue<A>(arg));

@@ -134,6 +134,8 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeInfo::Ki
     return ref;
 }
 
-void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { enums_.emplace(type, std::move(info)); }
+void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) {
+    enums_.emplace(type, std::move(info));
+}
 
 }  // namespace nw

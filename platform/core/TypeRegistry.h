@@ -65,7 +65,9 @@ public:
     bool CanCreate() const { return static_cast<bool>(factory_); }
     // Pointer to the part of obj that has this type (obj must be one).
     void* FromObject(Object* obj) const { return fromObject_(obj); }
-    const void* FromObject(const Object* obj) const { return fromObject_(const_cast<Object*>(obj)); }
+    const void* FromObject(const Object* obj) const {
+        return fromObject_(const_cast<Object*>(obj));
+    }
     // Reads every member of node into a record or object of this type, reporting unknown
     // keys; obj points at this type.
     void ReadFields(void* obj, const DataNode& node, LoadContext& ctx,

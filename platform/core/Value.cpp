@@ -35,12 +35,18 @@ Object* Value::GetObject() const {
 
 const char* ToString(ValueKind kind) {
     switch (kind) {
-        case ValueKind::None: return "no argument";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::String: return "string";
-        case ValueKind::Object: return "object";
+        case ValueKind::None:
+            return "no argument";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Object:
+            return "object";
     }
     return "?";
 }

@@ -23,7 +23,9 @@ std::string Quote(const std::string& s) {
 }
 }  // namespace
 
-std::string SourceDir() { return NW_SOURCE_DIR; }
+std::string SourceDir() {
+    return NW_SOURCE_DIR;
+}
 
 RunResult RunNightwire(const std::vector<std::string>& args, int timeoutSeconds) {
     std::string cmd = "timeout " + std::to_string(timeoutSeconds) + " " + Quote(NW_BINARY);
@@ -54,7 +56,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
-std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, const std::string& event) {
+std::vector<std::string> TraceEvents(const std::vector<std::string>& trace,
+                                     const std::string& event) {
     std::vector<std::string> out;
     std::string key = "\"event\":\"" + event + "\"";
     for (const std::string& l : trace) {
@@ -65,7 +68,8 @@ std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, cons
 
 void CopyAssets(const std::string& dest) {
     std::filesystem::copy(SourceDir() + "/assets", dest,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace nw::test

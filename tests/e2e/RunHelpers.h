@@ -17,7 +17,8 @@ RunResult RunNightwire(const std::vector<std::string>& args, int timeoutSeconds 
 // Lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
 // Trace lines whose "event" is event.
-std::vector<std::string> TraceEvents(const std::vector<std::string>& trace, const std::string& event);
+std::vector<std::string> TraceEvents(const std::vector<std::string>& trace,
+                                     const std::string& event);
 // Copies the source assets folder to dest (for altered copies).
 void CopyAssets(const std::string& dest);
 std::string SourceDir();

@@ -21,7 +21,8 @@ std::string Slurp(const std::string& path) {
 TEST(StartupRun, SplashLoadsLevelOneAndProgressionStartsIt) {
     TempDir dir;
     std::string trace = dir.GetPath() + "/t.jsonl";
-    RunResult r = RunNightwire({"--headless", "--frames", "120", "--trace", trace, "--data-dir", dir.GetPath() + "/D"});
+    RunResult r = RunNightwire(
+        {"--headless", "--frames", "120", "--trace", trace, "--data-dir", dir.GetPath() + "/D"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = ReadLines(trace);
     std::vector<std::string> loaded = TraceEvents(lines, "scene_loaded");
@@ -32,7 +33,9 @@ TEST(StartupRun, SplashLoadsLevelOneAndProgressionStartsIt) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_NE(started[0].find("\"level\":1"), std::string::npos);
     // The level starts after its scene has loaded.
-    auto pos = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    auto pos = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) - lines.begin();
+    };
     EXPECT_LT(pos(loaded[1]), pos(started[0]));
     EXPECT_TRUE(fs::exists(dir.GetPath() + "/D/log.txt"));
 }
@@ -45,7 +48,8 @@ TEST(StartupRun, AStoredLevelNumberPicksItsSceneByTheLoopRules) {
         prefs->SetInt("VELNOKIT_PROGRESSION_CUR_LEVEL_NUMBER", 3);
     }
     std::string trace = dir.GetPath() + "/t.jsonl";
-    RunResult r = RunNightwire({"--headless", "--frames", "60", "--trace", trace, "--data-dir", data});
+    RunResult r =
+        RunNightwire({"--headless", "--frames", "60", "--trace", trace, "--data-dir", data});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = ReadLines(trace);
     std::vector<std::string> loaded = TraceEvents(lines, "scene_loaded");
@@ -57,7 +61,8 @@ TEST(StartupRun, AStoredLevelNumberPicksItsSceneByTheLoopRules) {
     ASSERT_TRUE(LoadDataNodeFile(SourceDir() + "/assets/build.json", build, error)) << error;
     int n = static_cast<int>(build.Find("scenes")->GetSize()) - 1;
     int expected = n >= 3 ? 3 : 1 + (3 - n - 1) % n;
-    EXPECT_NE(loaded[1].find("\"index\":" + std::to_string(expected) + ","), std::string::npos) << loaded[1];
+    EXPECT_NE(loaded[1].find("\"index\":" + std::to_string(expected) + ","), std::string::npos)
+        << loaded[1];
     std::vector<std::string> started = TraceEvents(lines, "OnLevelStarted");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_NE(started[0].find("\"level\":3"), std::string::npos);
@@ -66,16 +71,26 @@ TEST(StartupRun, AStoredLevelNumberPicksItsSceneByTheLoopRules) {
 TEST(StartupRun, TwoRunsWithOneSeedWriteTheSameTrace) {
     TempDir dir;
     std::string a = dir.GetPath() + "/a.jsonl", b = dir.GetPath() + "/b.jsonl";
-    ASSERT_EQ(RunNightwire({"--headless", "--seconds", "3", "--seed", "7", "--trace", a, "--data-dir", dir.GetPath() + "/A"}).exitCode, 0);
-    ASSERT_EQ(RunNightwire({"--headless", "--seconds", "3", "--seed", "7", "--trace", b, "--data-dir", dir.GetPath() + "/B"}).exitCode, 0);
+    ASSERT_EQ(RunNightwire({"--headless", "--seconds", "3", "--seed", "7", "--trace", a,
+                            "--data-dir", dir.GetPath() + "/A"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunNightwire({"--headless", "--seconds", "3", "--seed", "7", "--trace", b,
+                            "--data-dir", dir.GetPath() + "/B"})
+                  .exitCode,
+              0);
     EXPECT_EQ(Slurp(a), Slurp(b));
     EXPECT_FALSE(Slurp(a).empty());
 }
 
 TEST(StartupRun, BadCommandLinesAreRefusedWithAMessage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "-3"}, {"--frames", "ten"}, {"--seconds", "nan"}, {"--bogus"},
-        {"--screen", "100"}, {"--assets", "/no/such/folder"}, {"--frames", "3", "--seconds", "2"}};
+    const std::vector<std::vector<std::string>> cases = {{"--frames", "-3"},
+                                                         {"--frames", "ten"},
+                                                         {"--seconds", "nan"},
+                                                         {"--bogus"},
+                                                         {"--screen", "100"},
+                                                         {"--assets", "/no/such/folder"},
+                                                         {"--frames", "3", "--seconds", "2"}};
     for (const auto& args : cases) {
         RunResult r = RunNightwire(args);
         EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.output;

@@ -61,7 +61,9 @@ TestEngine::TestEngine(std::uint32_t seed) {
     engine_ = std::make_unique<Engine>(options);
 }
 
-TestEngine::~TestEngine() { engine_.reset(); }
+TestEngine::~TestEngine() {
+    engine_.reset();
+}
 
 void TestEngine::WriteBuildList(const std::vector<std::string>& scenes) {
     std::string json = "{\"scenes\": [";

@@ -38,7 +38,7 @@ TEST_F(GameEventTest, ChangesDuringAnInvokeAreWellDefined) {
     ListenerToken second;
     ev.AddListener([&] {
         calls.push_back("first");
-        ev.RemoveListener(second);  // takes effect at once
+        ev.RemoveListener(second);                          // takes effect at once
         ev.AddListener([&] { calls.push_back("added"); });  // called from the next invoke
     });
     second = ev.AddListener([&] { calls.push_back("second"); });
@@ -82,7 +82,8 @@ TEST_F(GameEventTest, PersistentListenersFromLevelDataCallOperationsByName) {
     src->OnPing.Invoke();
     EXPECT_EQ(sink->count, 12);
     EXPECT_FALSE(sinkEntity->IsActiveSelf());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"sink.Add 7", "sink.Ping", "sink.Add 5", "sink.OnDisable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"sink.Add 7", "sink.Ping", "sink.Add 5",
+                                                   "sink.OnDisable"}));
     // A destroyed target is skipped.
     Destroy(sinkEntity);
     engine.RunFrames(1);

@@ -65,11 +65,13 @@ TEST_F(LevelLoaderTest, BadDataIsOneClearErrorNamingFileAndPlace) {
         {R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "bad.json: entity \"A\", component \"Nope\": unknown component type \"Nope\""},
         {R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "count": "three"}]}]})",
-         "bad.json: entity \"A\", component \"Recorder\", field \"count\": expected an integer, got a string"},
+         "bad.json: entity \"A\", component \"Recorder\", field \"count\": expected an integer, "
+         "got a string"},
         {R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "count": 1.5}]}]})",
          "field \"count\": expected an integer, got 1.5"},
         {R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Missing/Thing"}}]}]})",
-         "bad.json: entity \"A\", component \"Recorder\", field \"target\": reference \"Missing/Thing\" names no entity"},
+         "bad.json: entity \"A\", component \"Recorder\", field \"target\": reference "
+         "\"Missing/Thing\" names no entity"},
         {R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "speedy": 1}]}]})",
          "Recorder has no field named \"speedy\""},
         {R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "buddy": {"ref": "A", "component": "Entity"}}]}]})",
@@ -88,7 +90,8 @@ TEST_F(LevelLoaderTest, BadDataIsOneClearErrorNamingFileAndPlace) {
     };
     for (const Case& c : cases) {
         std::string error = LoadError(c.json);
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nexpected: " << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nexpected: " << c.expected;
     }
     // Nothing of a refused scene was woken or kept.
     EXPECT_TRUE(Journal().empty());
@@ -105,7 +108,8 @@ TEST_F(LevelLoaderTest, TemplatesWithOverridesAndTemplateRelativeReferences) {
        "set": {"Recorder.label": "p1", "Child/Recorder.count": 9, "Recorder.buddy": {"ref": "Other", "component": "Recorder"}},
        "components": [], "children": [{"name": "Extra"}]},
       {"template": "templates/Pair", "name": "P2"}
-    ]})" "");
+    ]})"
+                     "");
     Scene& scene = engine.Get().GetActiveScene();
     Entity* p1 = scene.FindRoot("P1");
     ASSERT_NE(p1, nullptr);
@@ -135,10 +139,12 @@ TEST_F(LevelLoaderTest, CloneCopiesFieldsAndRemapsInternalReferences) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetName(), "Unit(Clone)");
     auto* rc = copy->GetComponent<Recorder>();
-    Entity* copyPart = copy->GetTransform().Find("Part") ? &copy->GetTransform().Find("Part")->GetEntity() : nullptr;
+    Entity* copyPart = copy->GetTransform().Find("Part")
+                           ? &copy->GetTransform().Find("Part")->GetEntity()
+                           : nullptr;
     ASSERT_NE(copyPart, nullptr);
     EXPECT_EQ(rc->count, 3);
-    EXPECT_EQ(rc->target.Get(), copyPart);               // inside the clone
+    EXPECT_EQ(rc->target.Get(), copyPart);                     // inside the clone
     EXPECT_EQ(rc->items[0].Get(), scene.FindRoot("Outside"));  // outside: unchanged
     EXPECT_EQ(rc->items[1].Get(), copy);
     rc->OnPing.Invoke();

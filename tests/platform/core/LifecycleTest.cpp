@@ -51,14 +51,14 @@ TEST_F(LifecycleTest, FrameOrderFollowsTheDocumentedPhases) {
     e.AddComponent<PhaseProbe>();
     // Frame 1: time 1/60, no physics step yet (0.02 > 0.0167).
     engine.RunFrames(1);
-    std::vector<std::string> expected = {"r.Awake", "r.OnEnable", "r.Start",      "r.Update",
-                                         "r.LateUpdate", "r.routine.end"};
+    std::vector<std::string> expected = {"r.Awake",  "r.OnEnable",   "r.Start",
+                                         "r.Update", "r.LateUpdate", "r.routine.end"};
     EXPECT_EQ(Journal(), expected);
     Journal().clear();
     // Frame 2: time 2/60 = 0.033, one physics step.
     engine.RunFrames(1);
-    expected = {"r.FixedUpdate", "r.routine.fixed", "r.Update", "r.routine.frame", "r.LateUpdate",
-                "r.routine.end"};
+    expected = {"r.FixedUpdate",   "r.routine.fixed", "r.Update",
+                "r.routine.frame", "r.LateUpdate",    "r.routine.end"};
     EXPECT_EQ(Journal(), expected);
 }
 
@@ -152,9 +152,8 @@ TEST_F(LifecycleTest, PersistentEntitiesSurviveSceneLoads) {
     Ref<Entity> keep(&keeper);
     Ref<Entity> inA(engine.Get().GetActiveScene().FindRoot("inA"));
     int loaded = -1;
-    SceneManager::GetSceneLoaded().AddListener(&keeper, [&](Scene* s, LoadSceneMode) {
-        loaded = s->GetBuildIndex();
-    });
+    SceneManager::GetSceneLoaded().AddListener(
+        &keeper, [&](Scene* s, LoadSceneMode) { loaded = s->GetBuildIndex(); });
     SceneManager::LoadScene("B");
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "A");  // the load waits for the frame's end
     engine.RunFrames(1);

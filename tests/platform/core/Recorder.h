@@ -38,7 +38,10 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
 
     void Ping() { Note("Ping"); }
-    void Add(int n) { count += n; Note("Add " + std::to_string(n)); }
+    void Add(int n) {
+        count += n;
+        Note("Add " + std::to_string(n));
+    }
     void SetLabel(std::string s) { label = s; }
     void Note(const std::string& what) {
         if (quiet) return;
