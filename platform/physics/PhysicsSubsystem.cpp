@@ -1,0 +1,536 @@
+#include "platform/physics/PhysicsSubsystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace nw {
+
+namespace {
+
+// Transforms re-derive world values through their parents, so a pose written to a child entity
+// reads back with rounding; smaller differences than these are not a move.
+constexpr float PositionTolerance = 1.0e-4f;
+constexpr float RotationDotTolerance = 1.0e-6f;
+
+PhysicsPose PoseOf(const Transform& t) {
+    return PhysicsPose{t.GetPosition(), t.GetRotation()};
+}
+
+// pose expressed in the frame of frame.
+PhysicsPose Relative(const PhysicsPose& frame, const PhysicsPose& pose) {
+    const Quaternion inverse = glm::inverse(frame.rotation);
+    return PhysicsPose{inverse * (pose.position - frame.position), inverse * pose.rotation};
+}
+
+bool SamePose(const PhysicsPose& a, const PhysicsPose& b) {
+    return a.position == b.position && a.rotation == b.rotation;
+}
+
+bool NearPose(const PhysicsPose& a, const PhysicsPose& b) {
+    if (glm::length(a.position - b.position) > PositionTolerance) return false;
+    return std::abs(glm::dot(a.rotation, b.rotation)) >= 1.0f - RotationDotTolerance;
+}
+
+int DepthOf(const Entity& entity) {
+    int depth = 0;
+    for (const Entity* e = entity.GetParent(); e; e = e->GetParent()) ++depth;
+    return depth;
+}
+
+template <class T>
+void EraseRef(std::vector<Ref<T>>& list, const T& item) {
+    std::erase_if(list, [&item](const Ref<T>& r) { return r.Get() == &item || !r; });
+}
+
+}  // namespace
+
+PhysicsSubsystem::PhysicsSubsystem(const PhysicsSettings* settings) {
+    const PhysicsSettings defaults;
+    ApplySettings(settings ? *settings : defaults);
+}
+
+PhysicsSubsystem::~PhysicsSubsystem() = default;
+
+PhysicsSubsystem* PhysicsSubsystem::Get() {
+    Engine* engine = Engine::TryGet();
+    return engine ? engine->GetSubsystem<PhysicsSubsystem>() : nullptr;
+}
+
+void PhysicsSubsystem::ApplySettings(const PhysicsSettings& settings) {
+    std::vector<std::string> errors;
+    settings.Validate(errors);
+    for (const std::string& line : errors) Log::Error(line);
+
+    const Vector3& g = settings.gravity;
+    if (std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z)) world_.SetGravity(g);
+    world_.SetQueriesHitTriggers(settings.queriesHitTriggers);
+    layerNames_.assign(PhysicsWorld::LayerCount, std::string());
+    const std::size_t named = std::min(settings.layers.size(), layerNames_.size());
+    std::copy_n(settings.layers.begin(), named, layerNames_.begin());
+    for (const LayerPair& pair : settings.ignoreLayerCollisions) {
+        // Out-of-range pairs were reported above; the world would only refuse them again.
+        if (pair.a < 0 || pair.a >= PhysicsWorld::LayerCount || pair.b < 0 ||
+            pair.b >= PhysicsWorld::LayerCount) {
+            continue;
+        }
+        world_.SetLayerCollision(pair.a, pair.b, false);
+    }
+}
+
+const std::string& PhysicsSubsystem::GetLayerName(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= static_cast<int>(layerNames_.size())) return none;
+    return layerNames_[layer];
+}
+
+Ref<Collider> PhysicsSubsystem::Lookup(std::uint64_t userId) const {
+    auto it = byId_.find(userId);
+    return it == byId_.end() ? Ref<Collider>() : it->second;
+}
+
+Collider* PhysicsSubsystem::FindCollider(std::uint64_t userId) const {
+    Collider* collider = Lookup(userId).Get();
+    return collider && collider->registered_ && world_.IsValid(collider->handle_) ? collider
+                                                                                  : nullptr;
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+void PhysicsSubsystem::AddRigidbody(Rigidbody& body) {
+    if (body.registered_) return;
+    for (Rigidbody* other : body.GetEntity().GetComponents<Rigidbody>()) {
+        if (other != &body && other->registered_) {
+            Log::Error(fmt::format("Rigidbody on \"{}\": the entity already has a Rigidbody; "
+                                   "this one is ignored",
+                                   body.GetEntity().GetPath()),
+                       &body);
+            return;
+        }
+    }
+    body.registered_ = true;
+    bodies_.emplace_back(&body);
+    dirty_ = true;
+}
+
+void PhysicsSubsystem::RemoveRigidbody(Rigidbody& body) {
+    if (!body.registered_) return;
+    body.registered_ = false;
+    EraseRef(bodies_, body);
+    if (body.handle_.IsSet()) doomedBodies_.push_back(body.handle_);
+    body.handle_ = {};
+    body.hasMoveTarget_ = false;
+    body.velocity_ = Vector3(0.0f);
+    body.angularVelocity_ = Vector3(0.0f);
+    dirty_ = true;
+}
+
+void PhysicsSubsystem::AddCollider(Collider& collider) {
+    if (collider.registered_) return;
+    collider.registered_ = true;
+    collider.failed_ = false;
+    colliders_.emplace_back(&collider);
+    byId_[collider.GetInstanceId()] = Ref<Collider>(&collider);
+    dirty_ = true;
+}
+
+void PhysicsSubsystem::RemoveCollider(Collider& collider) {
+    if (!collider.registered_) return;
+    collider.registered_ = false;
+    EraseRef(colliders_, collider);
+    if (collider.handle_.IsSet()) doomedColliders_.push_back(collider.handle_);
+    collider.handle_ = {};
+    collider.body_.Reset();
+    collider.bodyHandle_ = {};
+    dirty_ = true;
+}
+
+void PhysicsSubsystem::ReleaseCollider(Collider& collider) {
+    RemoveCollider(collider);
+    const std::uint64_t id = collider.GetInstanceId();
+    byId_.erase(id);
+    std::vector<Pair> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first == id || it->second == id) {
+            ended.push_back(*it);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Outside a frame the whole scene is going; nobody is left to care.
+    if (!inFrame_) return;
+    const Ref<Collider> self(&collider);
+    const bool wasDelivering = delivering_;
+    delivering_ = true;
+    for (const Pair& pair : ended) {
+        const Ref<Collider> trigger = pair.first == id ? self : Lookup(pair.first);
+        const Ref<Collider> other = pair.second == id ? self : Lookup(pair.second);
+        if (trigger && other) DeliverPair(Call::Exit, trigger, other);
+    }
+    delivering_ = wasDelivering;
+}
+
+void PhysicsSubsystem::AddJoint(CharacterJoint& joint) {
+    if (joint.registered_) return;
+    joint.registered_ = true;
+    joint.failed_ = false;
+    joints_.emplace_back(&joint);
+    dirty_ = true;
+}
+
+void PhysicsSubsystem::RemoveJoint(CharacterJoint& joint) {
+    if (!joint.registered_) return;
+    joint.registered_ = false;
+    EraseRef(joints_, joint);
+    if (joint.handle_.IsSet()) doomedJoints_.push_back(joint.handle_);
+    joint.handle_ = {};
+    dirty_ = true;
+}
+
+// --- applying changes ------------------------------------------------------------------------
+
+bool PhysicsSubsystem::Flush() {
+    if (delivering_) return false;
+    if (!dirty_) return true;
+    dirty_ = false;
+
+    for (ColliderHandle h : doomedColliders_) world_.RemoveCollider(h);
+    for (JointHandle h : doomedJoints_) world_.RemoveJoint(h);
+    for (BodyHandle h : doomedBodies_) world_.RemoveBody(h);
+    doomedColliders_.clear();
+    doomedJoints_.clear();
+    doomedBodies_.clear();
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+    std::erase_if(joints_, [](const Ref<CharacterJoint>& r) { return !r; });
+
+    for (const Ref<Rigidbody>& body : bodies_) {
+        if (!world_.IsValid(body->handle_)) CreateBody(*body);
+    }
+    SortBodies();
+    for (const Ref<Collider>& collider : colliders_) SyncAttachment(*collider);
+    for (const Ref<CharacterJoint>& joint : joints_) SyncJoint(*joint);
+    return true;
+}
+
+void PhysicsSubsystem::CreateBody(Rigidbody& body) {
+    BodyDesc desc;
+    desc.pose = PoseOf(body.GetTransform());
+    desc.mass = body.mass_;
+    if (!std::isfinite(desc.mass) || desc.mass <= 0) {
+        Log::Error(fmt::format("Rigidbody on \"{}\": mass must be finite and > 0 (got {}); 1 is "
+                               "used",
+                               body.GetEntity().GetPath(), body.mass_),
+                   &body);
+        body.mass_ = desc.mass = 1.0f;
+    }
+    desc.drag = body.drag_;
+    desc.angularDrag = body.angularDrag_;
+    if (!std::isfinite(desc.drag) || desc.drag < 0 || !std::isfinite(desc.angularDrag) ||
+        desc.angularDrag < 0) {
+        Log::Error(fmt::format("Rigidbody on \"{}\": drag and angularDrag must be finite and "
+                               ">= 0 (got {}, {}); 0 and 0.05 are used",
+                               body.GetEntity().GetPath(), body.drag_, body.angularDrag_),
+                   &body);
+        body.drag_ = desc.drag = 0.0f;
+        body.angularDrag_ = desc.angularDrag = 0.05f;
+    }
+    desc.isKinematic = body.isKinematic_;
+    desc.useGravity = body.useGravity_;
+    desc.freezeRotationX = body.freezeRotationX_;
+    desc.freezeRotationY = body.freezeRotationY_;
+    desc.freezeRotationZ = body.freezeRotationZ_;
+    desc.linearVelocity = body.velocity_;
+    desc.angularVelocity = body.angularVelocity_;
+    body.handle_ = world_.AddBody(desc);
+    body.lastPose_ = desc.pose;
+    body.velocity_ = Vector3(0.0f);
+    body.angularVelocity_ = Vector3(0.0f);
+}
+
+void PhysicsSubsystem::SortBodies() {
+    for (const Ref<Rigidbody>& body : bodies_) body->depth_ = DepthOf(body->GetEntity());
+    std::stable_sort(
+        bodies_.begin(), bodies_.end(),
+        [](const Ref<Rigidbody>& a, const Ref<Rigidbody>& b) { return a->depth_ < b->depth_; });
+}
+
+Rigidbody* PhysicsSubsystem::FindOwningBody(const Collider& collider) const {
+    for (const Entity* e = &collider.GetEntity(); e; e = e->GetParent()) {
+        for (Rigidbody* body : e->GetComponents<Rigidbody>()) {
+            if (body->registered_ && world_.IsValid(body->handle_)) return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsSubsystem::SyncAttachment(Collider& collider) {
+    Rigidbody* body = FindOwningBody(collider);
+    const bool sameBody =
+        collider.body_.Get() == body && (body == nullptr || body->handle_ == collider.bodyHandle_);
+    if (sameBody && !collider.shapeChanged_) {
+        if (world_.IsValid(collider.handle_) || collider.failed_) return;
+    }
+    if (world_.IsValid(collider.handle_)) world_.RemoveCollider(collider.handle_);
+    CreateWorldCollider(collider, body);
+}
+
+void PhysicsSubsystem::CreateWorldCollider(Collider& collider, Rigidbody* body) {
+    collider.handle_ = {};
+    collider.body_ = Ref<Rigidbody>(body);
+    collider.bodyHandle_ = body ? body->handle_ : BodyHandle{};
+    collider.shapeChanged_ = false;
+    collider.failed_ = false;
+
+    const Transform& t = collider.GetTransform();
+    const Vector3 lossy = t.GetLossyScale();
+    ColliderDesc desc;
+    std::string error;
+    if (!collider.FillShape(desc, glm::abs(lossy), error)) {
+        Log::Error(fmt::format("{} on \"{}\": {}; it takes no part in physics until changed",
+                               collider.GetTypeName(), collider.GetEntity().GetPath(), error),
+                   &collider);
+        collider.failed_ = true;
+        return;
+    }
+    desc.center = collider.center_ * lossy;
+    desc.layer = collider.GetEntity().GetLayer();
+    desc.isTrigger = collider.isTrigger_;
+    desc.userId = collider.GetInstanceId();
+    desc.body = collider.bodyHandle_;
+    const PhysicsPose world = PoseOf(t);
+    desc.pose = body ? Relative(PoseOf(body->GetTransform()), world) : world;
+
+    collider.handle_ = world_.AddCollider(desc);
+    collider.failed_ = !collider.handle_.IsSet();
+    collider.pose_ = desc.pose;
+    collider.scale_ = lossy;
+    collider.layer_ = desc.layer;
+    collider.worldTrigger_ = desc.isTrigger;
+}
+
+void PhysicsSubsystem::SyncJoint(CharacterJoint& joint) {
+    Rigidbody* a = nullptr;
+    for (Rigidbody* body : joint.GetEntity().GetComponents<Rigidbody>()) {
+        if (body->registered_ && world_.IsValid(body->handle_)) a = body;
+    }
+    // A joint never given a body holds on to the world; one whose body went waits for it.
+    const bool toWorld = !joint.connectedBody_.GetSlot().IsSet();
+    Rigidbody* b = joint.connectedBody_.Get();
+    const bool bReady = b && b->registered_ && world_.IsValid(b->handle_);
+    const bool wanted = a && (toWorld || bReady);
+    const BodyHandle handleB = bReady ? b->handle_ : BodyHandle{};
+
+    if (world_.IsValid(joint.handle_)) {
+        if (wanted && !joint.changed_ && joint.bodyA_ == a->handle_ && joint.bodyB_ == handleB) {
+            return;
+        }
+        world_.RemoveJoint(joint.handle_);
+        joint.handle_ = {};
+    }
+    if (!wanted || (joint.failed_ && !joint.changed_)) return;
+    joint.changed_ = false;
+
+    const Transform& t = joint.GetTransform();
+    const PhysicsPose poseA = world_.GetPose(a->handle_);
+    BallJointDesc desc;
+    desc.bodyA = a->handle_;
+    desc.bodyB = handleB;
+    desc.anchorA = joint.anchor_ * t.GetLossyScale();
+    const Vector3 worldAnchor = poseA.position + poseA.rotation * desc.anchorA;
+    if (bReady) {
+        desc.anchorB = Relative(world_.GetPose(handleB), PhysicsPose{worldAnchor, {}}).position;
+    } else {
+        desc.anchorB = worldAnchor;
+    }
+    desc.twistAxisA = joint.axis_;
+    desc.swingLimit = joint.swingLimit_;
+    desc.twistLimit = joint.twistLimit_;
+    joint.handle_ = world_.AddBallJoint(desc);
+    joint.bodyA_ = a->handle_;
+    joint.bodyB_ = handleB;
+    joint.failed_ = !joint.handle_.IsSet();
+    if (joint.failed_) {
+        Log::Error(fmt::format("CharacterJoint on \"{}\": the joint was refused (see above); it "
+                               "is retried after a change",
+                               joint.GetEntity().GetPath()),
+                   &joint);
+    }
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+void PhysicsSubsystem::OnFrameBegin() {
+    inFrame_ = true;
+}
+
+void PhysicsSubsystem::OnEndOfFrame() {
+    inFrame_ = false;
+}
+
+void PhysicsSubsystem::OnFixedStep(float dt) {
+    Flush();
+    SyncColliders();
+    PushBodies();
+    world_.Step(dt);
+    PullBodies();
+    DeliverTriggers();
+    Flush();
+}
+
+void PhysicsSubsystem::SyncColliders() {
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.Get();
+        if (!c || !world_.IsValid(c->handle_)) continue;
+        const Entity& entity = c->GetEntity();
+        const Transform& t = entity.GetTransform();
+        if (entity.GetLayer() != c->layer_) {
+            c->layer_ = entity.GetLayer();
+            world_.SetColliderLayer(c->handle_, c->layer_);
+        }
+        if (t.GetLossyScale() != c->scale_) {
+            c->shapeChanged_ = true;
+            dirty_ = true;
+            continue;
+        }
+        Rigidbody* body = c->body_.Get();
+        if (!body) {
+            // Static colliders are moved only by their transforms, so exact equality is safe.
+            const PhysicsPose pose = PoseOf(t);
+            if (!SamePose(pose, c->pose_)) {
+                c->pose_ = pose;
+                world_.SetColliderPose(c->handle_, pose);
+            }
+        } else if (&body->GetEntity() != &entity) {
+            const PhysicsPose pose = Relative(PoseOf(body->GetTransform()), PoseOf(t));
+            if (!NearPose(pose, c->pose_)) {
+                c->pose_ = pose;
+                world_.SetColliderPose(c->handle_, pose);
+            }
+        }
+    }
+    Flush();
+}
+
+void PhysicsSubsystem::PushBodies() {
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (!body || !world_.IsValid(body->handle_)) continue;
+        if (body->isKinematic_) {
+            if (body->hasMoveTarget_) {
+                world_.MoveBody(body->handle_, body->moveTarget_);
+                continue;
+            }
+            const PhysicsPose pose = PoseOf(body->GetTransform());
+            if (!SamePose(pose, body->lastPose_)) {
+                world_.MoveBody(body->handle_, pose);
+                body->lastPose_ = pose;
+            }
+            continue;
+        }
+        // Someone moved the entity of a dynamic body: the body jumps there.
+        const PhysicsPose pose = PoseOf(body->GetTransform());
+        if (!NearPose(pose, body->lastPose_)) {
+            world_.SetPose(body->handle_, pose);
+            body->lastPose_ = pose;
+        }
+    }
+}
+
+void PhysicsSubsystem::PullBodies() {
+    // Parents first: writing a parent moves its children, which are then put right.
+    for (const Ref<Rigidbody>& ref : bodies_) {
+        Rigidbody* body = ref.Get();
+        if (!body || !world_.IsValid(body->handle_)) continue;
+        Transform& t = body->GetTransform();
+        if (body->isKinematic_) {
+            if (!body->hasMoveTarget_) continue;
+            body->hasMoveTarget_ = false;
+            t.SetPositionAndRotation(body->moveTarget_.position, body->moveTarget_.rotation);
+            body->lastPose_ = PoseOf(t);
+            continue;
+        }
+        const PhysicsPose pose = world_.GetPose(body->handle_);
+        if (SamePose(pose, body->lastPose_)) continue;
+        t.SetPositionAndRotation(pose.position, pose.rotation);
+        body->lastPose_ = pose;
+    }
+}
+
+// --- trigger delivery ------------------------------------------------------------------------
+
+void PhysicsSubsystem::DeliverTriggers() {
+    // Handlers cannot change the world's list (changes wait), but a copy keeps that obvious.
+    const std::vector<TriggerEvent> events = world_.GetTriggerEvents();
+    if (events.empty()) return;
+    delivering_ = true;
+    for (const TriggerEvent& e : events) {
+        const Pair key{e.triggerId, e.otherId};
+        const Ref<Collider> trigger = Lookup(e.triggerId);
+        const Ref<Collider> other = Lookup(e.otherId);
+        switch (e.kind) {
+            case TriggerEvent::Kind::Enter:
+                if (!trigger || !other) break;
+                pairs_.insert(key);
+                DeliverPair(Call::Enter, trigger, other);
+                break;
+            case TriggerEvent::Kind::Stay:
+                if (!trigger || !other || !pairs_.contains(key)) break;
+                DeliverPair(Call::Stay, trigger, other);
+                break;
+            case TriggerEvent::Kind::Exit:
+                // Pairs of a destroyed collider were ended as it went.
+                if (pairs_.erase(key) == 0 || !trigger || !other) break;
+                DeliverPair(Call::Exit, trigger, other);
+                break;
+        }
+    }
+    delivering_ = false;
+}
+
+void PhysicsSubsystem::DeliverPair(Call call, const Ref<Collider>& trigger,
+                                   const Ref<Collider>& other) {
+    // Read before any handler runs: a handler may change the flag, the world's pairs follow
+    // the step's state.
+    const bool otherIsTrigger = other->worldTrigger_;
+    if (!CallEntity(call, trigger, other)) return;
+    if (otherIsTrigger) return;
+    CallEntity(call, other, trigger);
+}
+
+bool PhysicsSubsystem::CallEntity(Call call, const Ref<Collider>& receiver,
+                                  const Ref<Collider>& other) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : receiver->GetEntity().GetAllComponents()) targets.emplace_back(c.get());
+    for (const Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !c->HasAwoken() || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+        switch (call) {
+            case Call::Enter:
+                c->OnTriggerEnter(*other);
+                break;
+            case Call::Stay:
+                c->OnTriggerStay(*other);
+                break;
+            case Call::Exit:
+                c->OnTriggerExit(*other);
+                break;
+        }
+        if (!receiver || !other) return false;
+    }
+    return true;
+}
+
+}  // namespace nw
