@@ -8,6 +8,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/input/InputTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     RegisterRenderTypes();
     RegisterAudioTypes();
     RegisterInputTypes();
+    RegisterPhysicsTypes();
     RegisterUiTypes();
     RegisterKitMotionTypes();
     RegisterKitUtilitiesTypes();

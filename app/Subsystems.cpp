@@ -7,6 +7,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/ScriptedPointerSource.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UISubsystem.h"
 
 namespace nw {
@@ -21,6 +22,7 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& e
     }
     engine.AddSubsystem(std::make_unique<UISubsystem>());
     InstallAudio(engine);
+    InstallPhysics(engine);
     return true;
 }
 
