@@ -1,5 +1,7 @@
 #include "app/Registration.h"
 
+#include "kit/audio/KitAudioStartup.h"
+#include "kit/audio/KitAudioTypes.h"
 #include "kit/core/KitCoreStartup.h"
 #include "kit/core/KitCoreTypes.h"
 #include "kit/motion/KitMotionTypes.h"
@@ -25,6 +27,7 @@ void RegisterAllTypes() {
     RegisterKitMotionTypes();
     RegisterKitUtilitiesTypes();
     RegisterKitCoreTypes();
+    RegisterKitAudioTypes();
 }
 
 void RegisterAllStartupServices() {

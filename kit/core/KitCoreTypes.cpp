@@ -7,11 +7,14 @@
 #include "kit/core/SFXPlayerSettings.h"
 #include "kit/core/SceneManagerSettings.h"
 #include "kit/core/SceneTransition.h"
+#include "kit/core/SceneTransitionUIEG.h"
 #include "kit/core/SettingsModule.h"
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoDebuggerSettings.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/ui/UiTypes.h"
 
 namespace nw {
 
@@ -21,6 +24,10 @@ void RegisterKitCoreTypes() {
     done = true;
     // The bases (Asset, Component) must exist before types derive from them.
     RegisterCoreTypes();
+    // The music module refers to a clip asset.
+    RegisterAudioTypes();
+    // The show/hide transition refers to a UI element group.
+    RegisterUiTypes();
 
     RegisterEnum<VelnoDebugger::LogType>(
         "LogType", {{"Verbose", 0}, {"Info", 1}, {"Warning", 2}, {"Error", 3}});
@@ -48,6 +55,7 @@ void RegisterKitCoreTypes() {
         .Field("MutedByDefault", &SFXPlayerSettings::MutedByDefault);
     RegisterType<MusicPlayerSettings, SettingsModule>("MusicPlayerSettings")
         .Field("Enabled", &MusicPlayerSettings::Enabled)
+        .Field("DefaultTrack", &MusicPlayerSettings::DefaultTrack)
         .Field("DefaultTrackCenterScene", &MusicPlayerSettings::DefaultTrackCenterScene)
         .Field("DefaultTackPlayPointAroundScene",
                &MusicPlayerSettings::DefaultTackPlayPointAroundScene)
@@ -60,6 +68,8 @@ void RegisterKitCoreTypes() {
 
     RegisterType<GlobalManagers, Component>("GlobalManagers");
     RegisterType<SceneTransition, Component>("SceneTransition");
+    RegisterType<SceneTransitionUIEG, SceneTransition>("SceneTransitionUIEG")
+        .Field("myUIEG", &SceneTransitionUIEG::myUIEG);
 }
 
 }  // namespace nw

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "kit/core/SettingsModule.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Ref.h"
 
 namespace nw {
 
@@ -22,6 +24,8 @@ public:
 
     // The music player runs.
     bool Enabled = true;
+    // Track played by PlayDefault and started automatically; empty for none.
+    Ref<AudioClip> DefaultTrack;
     // Build index of the scene around which the default track starts; -1: at the first scene
     // loaded; below -1: never automatically.
     int DefaultTrackCenterScene = -1;

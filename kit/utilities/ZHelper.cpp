@@ -11,6 +11,7 @@
 
 #include "platform/core/Clipboard.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/EventSystem.h"
 
 namespace nw {
 
@@ -150,6 +151,10 @@ std::string ZHelper::ConvertIntListToString(const std::vector<std::int32_t>& int
 
 void ZHelper::CopyToClipboard(const std::string& s) {
     Clipboard::SetText(s);
+}
+
+bool ZHelper::IsPointerOverUI() {
+    return EventSystem::IsPointerOverUI();
 }
 
 bool ZHelper::IsTablet() {

@@ -1,9 +1,7 @@
 #pragma once
 // Assorted static helpers: random sequences, list and text conversions, clipboard, tablet
-// detection, ordinals, compact number text, nearest component and list shuffling. Random
-// draws use the engine's generator.
-//
-// IsPointerOverUI is added with the UI model it asks.
+// detection, ordinals, pointer-over-UI test, compact number text, nearest component and list
+// shuffling. Random draws use the engine's generator.
 
 #include <algorithm>
 #include <cstdint>
@@ -45,6 +43,9 @@ public:
     // number with its English ordinal suffix ("1st", "12th", "22nd"); negatives get none.
     // Only 11, 12 and 13 themselves take "th": 111 gives "111st".
     static std::string NumberToPosition(std::int32_t number);
+    // True when the mouse pointer is over a UI raycast target, or a touch that began in this
+    // frame is; false when no UI subsystem runs.
+    static bool IsPointerOverUI();
     // Short display text: below 1000 up to two decimals in the global locale's decimal mark;
     // above, truncated to two decimals with a K, M or B suffix and a decimal point.
     static std::string CompactNumberString(float number);

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Entity.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/UISoundManager.h"
 
 namespace nw {
@@ -16,6 +18,8 @@ Color Button::GetTintColor() const {
 
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
+    // Scripted runs are checked against the trace, so every delivered click shows there.
+    Trace::Emit("click", {{"entity", GetEntity().GetName()}});
     if (clickSound) UISoundManager::PlayClick();
     OnClick.Invoke();
 }

@@ -139,7 +139,9 @@ TEST_F(SettingsRegistryTest, ShippedModulesLoadWithTheDefaults) {
     EXPECT_EQ(progress->LoopStartLevel, p.LoopStartLevel);
     EXPECT_EQ(progress->AutoLoadAtSplash, p.AutoLoadAtSplash);
     EXPECT_EQ(progress->IncreaseAtWinScreen, p.IncreaseAtWinScreen);
-    EXPECT_FALSE(scenes->DefaultTransition);
+    // The shipped scene manager registers the show/hide transition at start-up.
+    ASSERT_TRUE(scenes->DefaultTransition);
+    EXPECT_EQ(scenes->DefaultTransition->GetPath(), "templates/SceneTransition");
     EXPECT_TRUE(sfx->Enabled);
     EXPECT_FLOAT_EQ(sfx->VolumeScale, 1);
     EXPECT_FALSE(sfx->MutedByDefault);
