@@ -2,6 +2,7 @@
 
 #include "kit/audio/KitAudioStartup.h"
 #include "kit/audio/KitAudioTypes.h"
+#include "kit/casual/KitCasualTypes.h"
 #include "kit/core/KitCoreStartup.h"
 #include "kit/core/KitCoreTypes.h"
 #include "kit/motion/KitMotionTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     RegisterKitUtilitiesTypes();
     RegisterKitCoreTypes();
     RegisterKitAudioTypes();
+    RegisterKitCasualTypes();
 }
 
 void RegisterAllStartupServices() {
