@@ -11,6 +11,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterInputTypes();
     RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterUiTypes();
     RegisterKitMotionTypes();
     RegisterKitUtilitiesTypes();

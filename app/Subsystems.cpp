@@ -7,6 +7,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/ScriptedPointerSource.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UISubsystem.h"
 
@@ -23,6 +24,7 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& e
     engine.AddSubsystem(std::make_unique<UISubsystem>());
     InstallAudio(engine);
     InstallPhysics(engine);
+    InstallNavigation(engine);
     return true;
 }
 
