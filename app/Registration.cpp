@@ -2,6 +2,9 @@
 
 #include "kit/audio/KitAudioStartup.h"
 #include "kit/audio/KitAudioTypes.h"
+#include "game/guards/GameGuardsTypes.h"
+#include "game/level/GameLevelTypes.h"
+#include "kit/camera_ui/KitCameraUiTypes.h"
 #include "kit/casual/KitCasualTypes.h"
 #include "kit/core/KitCoreStartup.h"
 #include "kit/core/KitCoreTypes.h"
@@ -32,6 +35,9 @@ void RegisterAllTypes() {
     RegisterKitCoreTypes();
     RegisterKitAudioTypes();
     RegisterKitCasualTypes();
+    RegisterKitCameraUiTypes();
+    RegisterGameGuardsTypes();
+    RegisterGameLevelTypes();
 }
 
 void RegisterAllStartupServices() {

@@ -1,0 +1,63 @@
+#pragma once
+// The manager of one level scene: reports whether play goes on, turns the player's arrival in
+// the win area into a completed level, closes the win area when the level ends, stores the win
+// counters and rewards coins on a win, shows the level number and holds the level's Bomb.
+
+#include "platform/core/Component.h"
+#include "platform/core/GameEvent.h"
+#include "platform/core/Ref.h"
+
+namespace nw {
+
+class Bomb;
+class Collider;
+class CustomTrigger;
+class Text;
+
+class LevelManager : public Component {
+public:
+    // The manager of the loaded level: the first one created that is still alive.
+    static inline Ref<LevelManager> Instance;
+
+    // The win area; its layer mask selects what may enter.
+    Ref<CustomTrigger> winTrigger;
+    // The level's explosion component.
+    Ref<Bomb> bomb;
+    // Shows "Level <number>".
+    Ref<Text> levelText;
+
+    // Play is going on: true from creation until the level is won or lost.
+    bool IsLevelActive() const { return isLevelActive_; }
+    // The value stored under "CURRENT_LEVEL", 1 when absent.
+    int GetCurrentLevel() const;
+    // bomb.
+    Bomb* GetBomb() const;
+
+    // A collider accepted by the win area entered it: completes the current level.
+    void ReachedWinArea(Collider* col);
+    // OnLevelCompleted listener: ends play, closes the win area, stores the counters and adds
+    // 100 to 150 coins.
+    void WonCurrentLevel();
+    // OnLevelFailed listener: ends play and closes the win area.
+    void LostCurrentLevel();
+
+    // Becomes Instance unless a live manager holds it.
+    void Awake() override;
+    // Listens to progression (once per manager) and to the win area.
+    void OnEnable() override;
+    // Stops listening to the win area.
+    void OnDisable() override;
+    // Shows the level number.
+    void Start() override;
+
+private:
+    void CloseLevel();
+    // Adds units of "coins" through the consumables manager.
+    void RewardCoins(int units);
+
+    bool isLevelActive_ = true;
+    bool listensToProgress_ = false;
+    ListenerToken winAreaToken_;
+};
+
+}  // namespace nw

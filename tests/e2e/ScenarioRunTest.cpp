@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/RunHelpers.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The scripted runs committed under tests/scenarios: LevelN.win.txt wins level N from its
+// start, LevelN.lose.txt loses it.
+struct Scenario {
+    std::string file;
+    int level;
+    bool win;
+};
+
+std::vector<Scenario> FindScenarios() {
+    std::vector<Scenario> out;
+    std::regex name(R"(Level(\d+)\.(win|lose)\.txt)");
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/tests/scenarios")) {
+        std::smatch m;
+        std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name)) {
+            out.push_back({entry.path().string(), std::stoi(m[1]), m[2] == "win"});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Scenario& a, const Scenario& b) { return a.file < b.file; });
+    return out;
+}
+
+// Game time of the script's last event, plus room for what follows it.
+double RunLength(const std::string& file) {
+    double last = 0;
+    std::istringstream lines(Slurp(file));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        double t;
+        if (words >> t) last = std::max(last, t);
+    }
+    return last + 4.0;
+}
+
+TEST(ScenarioRun, EveryCommittedScriptReachesItsOutcome) {
+    std::vector<Scenario> scenarios = FindScenarios();
+    ASSERT_FALSE(scenarios.empty());
+    for (const Scenario& s : scenarios) {
+        TempDir dir;
+        std::string trace = dir.GetPath() + "/t.jsonl";
+        RunResult r = RunNightwire({"--headless", "--level", std::to_string(s.level), "--input", s.file, "--seconds",
+                                    std::to_string(RunLength(s.file)), "--seed", "1", "--trace", trace, "--data-dir",
+                                    dir.GetPath() + "/D"});
+        ASSERT_EQ(r.exitCode, 0) << s.file << "\n" << r.output;
+        std::vector<std::string> lines = ReadLines(trace);
+        std::vector<std::string> started = TraceEvents(lines, "OnLevelStarted");
+        ASSERT_FALSE(started.empty()) << s.file;
+        EXPECT_NE(started[0].find("\"level\":" + std::to_string(s.level)), std::string::npos) << started[0];
+        const char* outcome = s.win ? "OnLevelCompleted" : "OnLevelFailed";
+        EXPECT_FALSE(TraceEvents(lines, outcome).empty()) << s.file << " never reached " << outcome;
+        EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty()) << s.file;
+    }
+}
+
+TEST(ScenarioRun, AScriptedRunReplaysExactly) {
+    std::string script = SourceDir() + "/tests/scenarios/Level1.win.txt";
+    TempDir dir;
+    std::string a = dir.GetPath() + "/a.jsonl", b = dir.GetPath() + "/b.jsonl";
+    std::string seconds = std::to_string(RunLength(script));
+    for (const std::string& t : {a, b}) {
+        RunResult r = RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds", seconds, "--seed",
+                                    "3", "--trace", t, "--data-dir", t + ".data"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    EXPECT_EQ(Slurp(a), Slurp(b));
+}
+
+}  // namespace
+}  // namespace nw::test
