@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/prefs/PrefsStore.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
 
@@ -72,6 +73,23 @@ TEST(ScenarioRun, EveryCommittedScriptReachesItsOutcome) {
         EXPECT_FALSE(TraceEvents(lines, outcome).empty()) << s.file << " never reached " << outcome;
         EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty()) << s.file;
     }
+}
+
+TEST(ScenarioRun, AWinPaysCoinsAndStoresTheLevelCounters) {
+    std::string script = SourceDir() + "/tests/scenarios/Level1.win.txt";
+    TempDir dir;
+    std::string data = dir.GetPath() + "/D";
+    RunResult r = RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds",
+                                std::to_string(RunLength(script)), "--data-dir", data});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto prefs = PrefsStore::Open(data + "/prefs.db");
+    float coins = prefs->GetFloat("CONSUMABLE_coins_UNITS", -1);
+    EXPECT_GE(coins, 100);
+    EXPECT_LE(coins, 150);
+    EXPECT_EQ(prefs->GetInt("CURRENT_LEVEL", 0), 2);
+    EXPECT_EQ(prefs->GetInt("LEVEL_INDEX", 0), 2);
+    // The script pressed Next: level 2 is now the stored level.
+    EXPECT_EQ(prefs->GetInt("VELNOKIT_PROGRESSION_CUR_LEVEL_NUMBER", 0), 2);
 }
 
 TEST(ScenarioRun, AScriptedRunReplaysExactly) {

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Registration.h"
+#include "app/RunOptions.h"
+#include "app/Subsystems.h"
+#include "kit/audio/MusicPlayer.h"
+#include "kit/audio/SFXPlayer.h"
+#include "kit/casual/ConsumablesManager.h"
+#include "kit/core/GlobalManagers.h"
+#include "kit/core/ProgressManager.h"
+#include "kit/core/VelnoDebugger.h"
+#include "kit/core/VelnoSceneManager.h"
+#include "kit/core/VelnoSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/ScriptedPointerSource.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "tests/e2e/RunHelpers.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+// Plays a shipped level in this process with a scripted pointer, so that tests can look at
+// the player's placement.
+class LevelPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs_ = PrefsStore::Open(":memory:");
+        Prefs::SetCurrent(prefs_.get());
+        VelnoSettings::ResetForTesting();
+        VelnoDebugger::ResetForTesting();
+        ProgressManager::ResetForTesting();
+        VelnoSceneManager::ResetForTesting();
+        GlobalManagers::ResetForTesting();
+        SFXPlayer::ResetForTesting();
+        MusicPlayer::ResetForTesting();
+        ConsumablesManager::ResetForTesting();
+        RegisterAllTypes();
+        RegisterAllStartupServices();
+        EngineOptions options;
+        options.assetsDir = SourceDir() + "/assets";
+        engine_ = std::make_unique<Engine>(options);
+        std::string error;
+        ASSERT_TRUE(InstallSubsystems(*engine_, RunOptions{}, error)) << error;
+    }
+    void TearDown() override {
+        engine_.reset();
+        Prefs::SetCurrent(nullptr);
+    }
+    // Boots straight into a level scene with the given input script.
+    void Play(int buildIndex, const std::string& script) {
+        std::string error;
+        std::optional<InputScript> parsed = InputScript::Parse(script, "test script", &error);
+        ASSERT_TRUE(parsed) << error;
+        InputSubsystem::GetCurrent()->SetProvider(std::make_unique<ScriptedPointerSource>(*parsed));
+        ASSERT_TRUE(engine_->Boot(buildIndex, error)) << error;
+    }
+    void RunUntil(double seconds) {
+        while (Time::GetTimeExact() < seconds) engine_->RunFrame();
+    }
+    Vector3 PlayerPosition() {
+        Entity* player = engine_->GetActiveScene().FindRoot("Player");
+        return player ? player->GetTransform().GetPosition() : Vector3(NAN);
+    }
+
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(LevelPlayTest, FullDeflectionWalksAtSixUnitsASecond) {
+    // movementSpeed 300 x the 0.02 s step: 6 units a second at full deflection.
+    Play(1, "0.5 down 540 600\n0.6 move 540 800\n");
+    RunUntil(1.0);
+    float z0 = PlayerPosition().z;
+    RunUntil(3.0);
+    float z1 = PlayerPosition().z;
+    EXPECT_NEAR((z1 - z0) / 2.0f, 6.0f, 0.15f);
+    EXPECT_NEAR(PlayerPosition().x, 0, 0.01f);
+}
+
+TEST_F(LevelPlayTest, PushingIntoAWallLeavesThePlayerInFrontOfIt) {
+    // The south wall's inner face is at z = -6; the capsule's radius is 0.4.
+    Play(1, "0.5 down 540 600\n0.6 move 540 400\n3.6 up\n");
+    RunUntil(4.0);
+    Vector3 p = PlayerPosition();
+    EXPECT_GT(p.z, -6.0f + 0.3f);
+    EXPECT_LT(p.z, -6.0f + 0.6f);
+}
+
+}  // namespace
+}  // namespace nw::test
