@@ -82,6 +82,17 @@ int RunGame(const RunOptions& options) {
                      options.traceFile.c_str());
         return 1;
     }
+    // A plain headless run is the demo: it plays Level 1 with a built-in script and prints
+    // what happens.
+    RunOptions run = options;
+    const bool demo = options.inputFile.empty() && !options.frames && !options.seconds;
+    if (demo) {
+        std::string script = (fs::path(assetsDir) / "demo" / "Demo.input.txt").string();
+        if (fs::exists(script, ec)) run.inputFile = script;
+        if (!options.level) run.level = 1;
+        Trace::SetEcho(true);
+        std::puts("nightwire: headless demo: playing Level 1 with a scripted joystick.");
+    }
     std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
     Prefs::SetCurrent(prefs.get());
     Screen::SetSize(options.screenWidth, options.screenHeight);
@@ -96,8 +107,8 @@ int RunGame(const RunOptions& options) {
         engineOptions.seed = options.seed;
         Engine engine(engineOptions);
         std::string error;
-        if (options.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *options.level);
-        if (!InstallSubsystems(engine, options, error)) {
+        if (run.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *run.level);
+        if (!InstallSubsystems(engine, run, error)) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;
         } else if (!engine.Boot(0, error)) {
@@ -106,6 +117,7 @@ int RunGame(const RunOptions& options) {
         } else {
             const bool byFrames = options.frames.has_value();
             const double seconds = options.seconds.value_or(kDemoSeconds);
+            if (demo) Trace::SetEcho(true);
             for (int frame = 0;; ++frame) {
                 if (byFrames ? frame >= *options.frames : Time::GetTimeExact() >= seconds - 1e-9)
                     break;
@@ -120,6 +132,7 @@ int RunGame(const RunOptions& options) {
     }
     Prefs::SetCurrent(nullptr);
     prefs.reset();
+    Trace::SetEcho(false);
     Trace::Close();
     Log::SetFile("");
     return status;

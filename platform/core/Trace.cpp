@@ -14,6 +14,29 @@ std::FILE*& GetFile() {
     return file;
 }
 
+bool& GetEcho() {
+    static bool echo = false;
+    return echo;
+}
+
+// "[  5.24 s] OnLevelCompleted level=1" for people watching a demo.
+void EchoEvent(std::string_view event, const std::vector<TraceField>& fields) {
+    std::string line = fmt::format("[{:7.2f} s] {}", Time::GetTimeExact(), event);
+    for (const TraceField& f : fields) {
+        line += " " + f.key + "=";
+        if (auto* i = std::get_if<std::int64_t>(&f.value)) {
+            line += std::to_string(*i);
+        } else if (auto* d = std::get_if<double>(&f.value)) {
+            line += fmt::format("{}", *d);
+        } else if (auto* b = std::get_if<bool>(&f.value)) {
+            line += *b ? "true" : "false";
+        } else {
+            line += std::get<std::string>(f.value);
+        }
+    }
+    std::puts(line.c_str());
+}
+
 void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
@@ -82,7 +105,10 @@ std::string Trace::Format(std::string_view event, const std::vector<TraceField>&
     return line;
 }
 
+void Trace::SetEcho(bool echo) { GetEcho() = echo; }
+
 void Trace::Emit(std::string_view event, const std::vector<TraceField>& fields) {
+    if (GetEcho() && event != "log") EchoEvent(event, fields);
     std::FILE* f = GetFile();
     if (!f) return;
     std::string line = Format(event, fields);

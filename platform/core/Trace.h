@@ -33,6 +33,8 @@ public:
     static bool IsOpen();
     // Writes one event line (nothing when no trace is open).
     static void Emit(std::string_view event, const std::vector<TraceField>& fields = {});
+    // Also prints every event to standard output in a short readable form (the demo does).
+    static void SetEcho(bool echo);
     // Formats one line without writing it (tests).
     static std::string Format(std::string_view event, const std::vector<TraceField>& fields);
 };
