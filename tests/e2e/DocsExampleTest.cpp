@@ -24,10 +24,12 @@ TEST(DocsExample, TheLevelFormatExampleLoads) {
     auto end = doc.find("```", start);
     std::string json = doc.substr(start, end - start);
     RegisterAllTypes();
-    TestEngine engine;
+    EngineOptions options;
+    options.assetsDir = SourceDir() + "/assets";
+    Engine engine(options);
     std::string error;
-    EXPECT_TRUE(engine.Get().LoadSceneFromText(json, "level-format.md", error)) << error;
-    engine.RunFrames(3);
+    EXPECT_TRUE(engine.LoadSceneFromText(json, "level-format.md", error)) << error;
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
 }
 
 }  // namespace
