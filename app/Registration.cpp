@@ -42,6 +42,7 @@ void RegisterAllTypes() {
 
 void RegisterAllStartupServices() {
     RegisterKitCoreStartup();
+    RegisterKitAudioStartup();
 }
 
 }  // namespace nw

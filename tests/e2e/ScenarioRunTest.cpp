@@ -79,9 +79,17 @@ TEST(ScenarioRun, AWinPaysCoinsAndStoresTheLevelCounters) {
     std::string script = SourceDir() + "/tests/scenarios/Level1.win.txt";
     TempDir dir;
     std::string data = dir.GetPath() + "/D";
+    std::string trace = dir.GetPath() + "/t.jsonl";
     RunResult r = RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds",
-                                std::to_string(RunLength(script)), "--data-dir", data});
+                                std::to_string(RunLength(script)), "--data-dir", data, "--trace", trace});
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> lines = ReadLines(trace);
+    // The pay-out shows as coins added, the coins' flight plays sounds, and Next was clicked.
+    ASSERT_EQ(TraceEvents(lines, "coins_added").size(), 1u);
+    EXPECT_NE(TraceEvents(lines, "coins_added")[0].find("\"consumable\":\"coins\""), std::string::npos);
+    EXPECT_FALSE(TraceEvents(lines, "sound").empty());
+    ASSERT_EQ(TraceEvents(lines, "click").size(), 1u);
+    EXPECT_NE(TraceEvents(lines, "click")[0].find("\"entity\":\"NextButton\""), std::string::npos);
     auto prefs = PrefsStore::Open(data + "/prefs.db");
     float coins = prefs->GetFloat("CONSUMABLE_coins_UNITS", -1);
     EXPECT_GE(coins, 100);
