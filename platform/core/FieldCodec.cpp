@@ -212,7 +212,7 @@ void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
         Asset* asset = Resources::Get().Load(path);
         if (!asset) {
             const std::string& why = Resources::Get().GetLastError();
-            ctx.Error(fmt::format("asset \"{}\" {}", path, why.empty() ? "was not found" : why));
+            ctx.Error(fmt::format("asset \"{}\": {}", path, why.empty() ? "was not found" : why));
             return;
         }
         if (required && (!asset->GetTypeInfo() || !asset->GetTypeInfo()->IsA(*required))) {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "app/Registration.h"
+#include "app/RunOptions.h"
+#include "app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
@@ -28,6 +30,7 @@ TEST(DocsExample, TheLevelFormatExampleLoads) {
     options.assetsDir = SourceDir() + "/assets";
     Engine engine(options);
     std::string error;
+    ASSERT_TRUE(InstallSubsystems(engine, RunOptions{}, error)) << error;
     EXPECT_TRUE(engine.LoadSceneFromText(json, "level-format.md", error)) << error;
     for (int i = 0; i < 3; ++i) engine.RunFrame();
 }
