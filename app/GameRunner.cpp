@@ -18,6 +18,8 @@
 #include "platform/core/Trace.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/sdk/ApplicationFocus.h"
+#include "platform/sdk/SdkSettings.h"
 
 namespace nw {
 
@@ -96,6 +98,7 @@ int RunGame(const RunOptions& options) {
     std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
     Prefs::SetCurrent(prefs.get());
     Screen::SetSize(options.screenWidth, options.screenHeight);
+    SdkSettings::SetDataFolder(dataDir);
 
     RegisterAllTypes();
     RegisterAllStartupServices();
@@ -128,6 +131,8 @@ int RunGame(const RunOptions& options) {
                     break;
                 }
             }
+            // The run ends like an app leaving the foreground: totals are saved then.
+            ApplicationFocus::SetFocused(false);
         }
     }
     Prefs::SetCurrent(nullptr);

@@ -3,6 +3,9 @@
 #include "kit/audio/KitAudioStartup.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "game/guards/GameGuardsTypes.h"
+#include "game/hacking/GameHackingTypes.h"
+#include "game/hacking/SurveillanceTypes.h"
+#include "game/services/GameServicesTypes.h"
 #include "game/level/GameLevelTypes.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
 #include "kit/casual/KitCasualTypes.h"
@@ -36,8 +39,11 @@ void RegisterAllTypes() {
     RegisterKitAudioTypes();
     RegisterKitCasualTypes();
     RegisterKitCameraUiTypes();
-    RegisterGameGuardsTypes();
     RegisterGameLevelTypes();
+    RegisterGameGuardsTypes();
+    RegisterGameServicesTypes();
+    RegisterGameHackingTypes();
+    RegisterSurveillanceTypes();
 }
 
 void RegisterAllStartupServices() {

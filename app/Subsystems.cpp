@@ -9,6 +9,7 @@
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/sdk/SdkSubsystem.h"
 #include "platform/ui/UISubsystem.h"
 
 namespace nw {
@@ -25,6 +26,7 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& e
     InstallAudio(engine);
     InstallPhysics(engine);
     InstallNavigation(engine);
+    InstallSdks(engine);
     return true;
 }
 

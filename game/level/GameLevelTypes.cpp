@@ -61,7 +61,6 @@ void RegisterGameLevelTypes() {
     RegisterPhysicsTypes();
     RegisterUiTypes();
     RegisterKitCameraUiTypes();
-    RegisterGameGuardsTypes();
 
     RegisterEnum<Player::AnimationStates>("AnimationStates",
                                           {{"RunDefault", 0}, {"IdleDefault", 1}});
@@ -112,6 +111,8 @@ void RegisterGameLevelTypes() {
         .Op("ChangeDistance", &CameraFollow::ChangeDistance)
         .Op("ChangeTarget", &CameraFollow::ChangeTarget)
         .Op("ResetDistance", &CameraFollow::ResetDistance);
+    // The guards' types build on Character, so they are registered after it.
+    RegisterGameGuardsTypes();
 }
 
 }  // namespace nw

@@ -3,7 +3,9 @@
 #include "kit/utilities/AnimationClipEventRedirector.h"
 #include "kit/utilities/FloatRange.h"
 #include "kit/utilities/IntRange.h"
+#include "kit/utilities/KitZFieldOfView.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace nw {
@@ -42,6 +44,18 @@ void RegisterKitUtilitiesTypes() {
         .Op("Event8", &Relay::Event8)
         .Op("Event9", &Relay::Event9)
         .Op("Event10", &Relay::Event10);
+
+    // The kit's vision cone; the game registers its own ZFieldOfView under that name.
+    RegisterType<kit::ZFieldOfView, Component>("KitZFieldOfView")
+        .Field("OnSightEnter", &kit::ZFieldOfView::OnSightEnter)
+        .Field("OnSightExit", &kit::ZFieldOfView::OnSightExit)
+        .Field("blocksVision", &kit::ZFieldOfView::blocksVision)
+        .Field("detectables", &kit::ZFieldOfView::detectables)
+        .Field("fov", &kit::ZFieldOfView::fov)
+        .Field("distance", &kit::ZFieldOfView::distance)
+        .Field("rays", &kit::ZFieldOfView::rays)
+        .Op("SetFOV", &kit::ZFieldOfView::SetFOV)
+        .Op("SetDistance", &kit::ZFieldOfView::SetDistance);
 }
 
 }  // namespace nw

@@ -1,6 +1,7 @@
 #pragma once
-// Registration of the utilities kit's reflected types: the range records and the animation
-// event relay. Pools are registered by their owners with RegisterDynamicPool.
+// Registration of the utilities kit's reflected types: the range records, the animation
+// event relay and the kit's vision cone. Pools are registered by their owners with
+// RegisterDynamicPool.
 
 namespace nw {
 

@@ -90,6 +90,33 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return out;
 }
 
+void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                         float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction query,
+                         std::vector<std::optional<RaycastHit>>& out) {
+    out.assign(directions.size(), std::nullopt);
+    PhysicsSubsystem* physics = Ready();
+    if (!physics) return;
+    static std::vector<std::optional<RayHit>> rays;
+    physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
+                                   rays);
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        if (!rays[i]) continue;
+        RaycastHit hit;
+        if (ToHit(*physics, *rays[i], hit)) {
+            out[i] = hit;
+            continue;
+        }
+        // As in Raycast: a collider that has just left the world gives way to the next hit.
+        for (const RayHit& ray : physics->GetWorld().RaycastAll(
+                 origin, directions[i], maxDistance, layerMask, ToPolicy(query))) {
+            if (ToHit(*physics, ray, hit)) {
+                out[i] = hit;
+                break;
+            }
+        }
+    }
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius,
                                               std::uint32_t layerMask,
                                               QueryTriggerInteraction query) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -37,6 +38,13 @@ public:
         const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
         std::uint32_t layerMask = AllLayers,
         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    // One nearest-hit ray from origin per entry of directions: out (resized to directions.size())
+    // holds at i what Raycast(origin, directions[i], hit, maxDistance, layerMask, query) finds,
+    // or nothing. One batched world query instead of a cast per direction.
+    static void RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                           float maxDistance, std::uint32_t layerMask,
+                           QueryTriggerInteraction query,
+                           std::vector<std::optional<RaycastHit>>& out);
     // Colliders overlapping the sphere, in the order they entered the world. The pointers are
     // valid until the end of the frame.
     static std::vector<Collider*> OverlapSphere(

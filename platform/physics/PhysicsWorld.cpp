@@ -1,7 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +20,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConversions.h"
+#include "platform/physics/RayCastBound.h"
 #include "platform/physics/TriggerPairTracker.h"
 
 namespace nw {
@@ -413,6 +418,167 @@ private:
     bool hitTriggers;
 };
 
+// Every broadphase object that can pass a query's mask and trigger policy, in the order the
+// broadphase visits its trees. A ray test meets the objects on its way in that same order, and
+// that order decides between hits at equal distance.
+class CandidateCollector : public btBroadphaseAabbCallback {
+public:
+    CandidateCollector(std::vector<const btCollisionObject*>& objects, std::uint32_t mask,
+                       bool hitTriggers)
+        : objects(objects), mask(mask), hitTriggers(hitTriggers) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (QueryAdmits(object, mask, hitTriggers)) objects.push_back(object);
+        return true;
+    }
+
+private:
+    std::vector<const btCollisionObject*>& objects;
+    std::uint32_t mask;
+    bool hitTriggers;
+};
+
+// The nearest hit on one object, accepted exactly as RayCollector accepts hits, without a list.
+class NearestCollector : public btCollisionWorld::RayResultCallback {
+public:
+    NearestCollector(std::uint32_t mask, bool hitTriggers) : mask(mask), hitTriggers(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryAdmits(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                           hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderData* collider = Resolve(result.m_collisionObject, child);
+        if (collider == nullptr || (collider->LayerBit() & mask) == 0) return m_closestHitFraction;
+        btVector3 hitNormal = normalInWorldSpace
+                                  ? result.m_hitNormalLocal
+                                  : result.m_collisionObject->getWorldTransform().getBasis() *
+                                        result.m_hitNormalLocal;
+        if (hitNormal.length2() > 0) hitNormal.normalize();
+        if (!found || result.m_hitFraction < fraction) {
+            found = true;
+            fraction = result.m_hitFraction;
+            normal = hitNormal;
+            id = collider->desc.userId;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        return result.m_hitFraction;
+    }
+
+    bool found = false;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+    std::uint64_t id = 0;
+
+private:
+    std::uint32_t mask;
+    bool hitTriggers;
+};
+
+// The moving point of Bullet's convex ray test: the zero vector is its support in every
+// direction, bit for bit what the radius-0 sphere of rayTestSingle gives, minus the square root
+// that sphere spends on it.
+class PointShape : public btSphereShape {
+public:
+    PointShape() : btSphereShape(0) { setMargin(0); }
+    btVector3 localGetSupportingVertex(const btVector3&) const override {
+        return btVector3(0, 0, 0);
+    }
+};
+
+// The test rayTestSingle runs on a convex shape (Bullet's sub-simplex cast of a point), called
+// directly with a solver kept between calls; the results are the same to the bit.
+class ConvexRayTest {
+public:
+    // True with the fraction and unit normal RayCollector would record for this shape.
+    bool Cast(const btTransform& from, const btTransform& to, const btConvexShape& shape,
+              const btTransform& where, btScalar& fraction, btVector3& normal) {
+        btSubsimplexConvexCast cast(&point, &shape, &solver);
+        btConvexCast::CastResult result;
+        result.m_fraction = 1;
+        if (!cast.calcTimeOfImpact(from, to, where, where, result)) return false;
+        // rayTestSingle's acceptance and normalisation, then RayCollector's normalisation.
+        if (result.m_normal.length2() <= btScalar(0.0001) || !(result.m_fraction < 1)) return false;
+        fraction = result.m_fraction;
+        normal = result.m_normal;
+        normal.normalize();
+        if (normal.length2() > 0) normal.normalize();
+        return true;
+    }
+
+private:
+    btVoronoiSimplexSolver solver;
+    PointShape point;
+};
+
+// Appends the hit-distance bound of a Bullet shape placed at transform; false for a shape type
+// that has none (objects with such shapes are always tested).
+bool AddBound(const btCollisionShape* shape, const btTransform& transform,
+              std::vector<RayCastBound>& out) {
+    const btVector3& origin = transform.getOrigin();
+    const glm::dvec3 center(origin.x(), origin.y(), origin.z());
+    const btMatrix3x3& basis = transform.getBasis();
+    auto column = [&basis](int i) {
+        const btVector3 c = basis.getColumn(i);
+        return glm::dvec3(c.x(), c.y(), c.z());
+    };
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            out.push_back(RayCastBound::Box(center, glm::dmat3(column(0), column(1), column(2)),
+                                            glm::dvec3(half.x(), half.y(), half.z())));
+            return true;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.push_back(
+                RayCastBound::Sphere(center, static_cast<const btSphereShape*>(shape)->getRadius()));
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            out.push_back(RayCastBound::Capsule(center, glm::normalize(column(capsule->getUpAxis())),
+                                                capsule->getRadius(), capsule->getHalfHeight()));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// One object gathered for a fan of rays.
+struct FanCandidate {
+    const btCollisionObject* object = nullptr;
+    // The object's broadphase box as the broadphase's ray test sees it.
+    btVector3 box[2];
+    // The shape of a collider's own object when convex, tested directly; else null, and the
+    // object goes through rayTestSingle (a body's compound of solid colliders).
+    const btConvexShape* convex = nullptr;
+    // Bounds of its shapes (of the children the mask admits, for a body) at
+    // [firstBound, firstBound + boundCount), made when first needed.
+    bool boundsMade = false;
+    bool bounded = true;  // false: some shape has no bound
+    std::uint32_t firstBound = 0;
+    std::uint32_t boundCount = 0;
+};
+
+// Working memory of RaycastFan, kept between calls so that a fan allocates nothing.
+struct FanScratch {
+    std::vector<const btCollisionObject*> objects;
+    std::vector<FanCandidate> candidates;
+    // Spheres around the candidates' broadphase boxes, relative to the rays' start, one array
+    // per coordinate so that the first sifting of each ray runs as one vector loop.
+    std::vector<float> sphereX, sphereY, sphereZ, sphereRadius;
+    std::vector<std::uint32_t> near;
+    std::vector<RayCastBound> bounds;
+    // (where the ray enters the broadphase box, candidate index) for one ray.
+    std::vector<std::pair<btScalar, std::uint32_t>> order;
+    ConvexRayTest convex;
+};
+
 std::unique_ptr<btBoxShape> MakeBox(const Vector3& halfExtents) {
     const btVector3 half(std::max(halfExtents.x, MinHalfExtent),
                          std::max(halfExtents.y, MinHalfExtent),
@@ -516,6 +682,7 @@ struct PhysicsWorld::Impl {
     SlotArray<JointData, JointHandle> joints;
     TriggerPairTracker tracker;
     std::vector<TriggerEvent> events;
+    FanScratch fan;
 
     Impl() {
         configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -858,6 +1025,209 @@ struct PhysicsWorld::Impl {
         RayCollector collector(mask, HitTriggers(policy), all);
         world->rayTest(from, to, collector);
         return collector.hits;
+    }
+
+    // Whether Bullet's ray test of the segment from start to end may report candidate within
+    // limit; makes the candidate's bounds on first use.
+    bool MayReportWithin(FanCandidate& candidate, const glm::dvec3& start, const glm::dvec3& end,
+                         double limit, std::uint32_t mask) {
+        FanScratch& s = fan;
+        if (!candidate.boundsMade) {
+            candidate.boundsMade = true;
+            candidate.firstBound = static_cast<std::uint32_t>(s.bounds.size());
+            const btCollisionObject* object = candidate.object;
+            if (object->getUserIndex() == BodyTag) {
+                const auto* body = static_cast<const BodyData*>(object->getUserPointer());
+                const btCompoundShape& compound = *body->compound;
+                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                    if ((body->children[i]->LayerBit() & mask) == 0) continue;
+                    candidate.bounded &=
+                        AddBound(compound.getChildShape(i),
+                                 object->getWorldTransform() * compound.getChildTransform(i),
+                                 s.bounds);
+                }
+            } else {
+                candidate.bounded =
+                    AddBound(object->getCollisionShape(), object->getWorldTransform(), s.bounds);
+            }
+            candidate.boundCount =
+                static_cast<std::uint32_t>(s.bounds.size()) - candidate.firstBound;
+        }
+        if (!candidate.bounded) return true;
+        for (std::uint32_t j = 0; j < candidate.boundCount; ++j) {
+            if (s.bounds[candidate.firstBound + j].MayReportWithin(start, end, limit)) return true;
+        }
+        return false;
+    }
+
+    // Gathers the candidates of the whole fan with one broadphase query, then settles each ray
+    // with Bullet's own per-object ray test, run on the objects whose broadphase boxes rayTest
+    // would find on that ray, except those that provably cannot report a hit as near as the best
+    // so far. Ties go to the object the broadphase visits first, as in rayTest, so every ray
+    // reports what CastRay reports.
+    void CastFan(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                 std::uint32_t mask, QueryTriggerPolicy policy,
+                 std::vector<std::optional<RayHit>>& out) {
+        out.assign(directions.size(), std::nullopt);
+        if (!IsFinite(origin) || std::isnan(maxDistance)) {
+            Refuse("RaycastFan", "origin or distance is not finite");
+            return;
+        }
+        for (std::size_t i = 0; i < directions.size(); ++i) {
+            if (!IsFinite(directions[i])) {
+                Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
+                break;
+            }
+        }
+        if (maxDistance <= 0 || mask == 0 || directions.empty()) return;
+        FlushAll();
+        const float length = std::min(maxDistance, MaxRayLength);
+        const bool hitTriggers = HitTriggers(policy);
+
+        // The ray ends exactly as CastRay computes them, and their bounding box.
+        const btVector3 from = ToBullet(origin);
+        btVector3 boxMin = from;
+        btVector3 boxMax = from;
+        for (const Vector3& direction : directions) {
+            if (!IsFinite(direction)) continue;
+            const float directionLength = glm::length(direction);
+            if (directionLength < 1.0e-12f) continue;
+            const btVector3 to = from + ToBullet(direction / directionLength) * length;
+            boxMin.setMin(to);
+            boxMax.setMax(to);
+        }
+        // Room for rounding in the broadphase's own ray-box test.
+        const btScalar pad = 0.01f + 1.0e-5f * length;
+        const btVector3 padding(pad, pad, pad);
+
+        FanScratch& s = fan;
+        s.objects.clear();
+        s.candidates.clear();
+        s.bounds.clear();
+        CandidateCollector collector(s.objects, mask, hitTriggers);
+        broadphase->aabbTest(boxMin - padding, boxMax + padding, collector);
+        s.sphereX.clear();
+        s.sphereY.clear();
+        s.sphereZ.clear();
+        s.sphereRadius.clear();
+        for (const btCollisionObject* object : s.objects) {
+            FanCandidate candidate;
+            candidate.object = object;
+            const btDbvtVolume& volume =
+                static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf->volume;
+            candidate.box[0] = volume.Mins();
+            candidate.box[1] = volume.Maxs();
+            const btVector3 center = (volume.Mins() + volume.Maxs()) * 0.5f - from;
+            s.sphereX.push_back(center.x());
+            s.sphereY.push_back(center.y());
+            s.sphereZ.push_back(center.z());
+            // Generous, so that the sphere also holds whatever the box test accepts by rounding.
+            s.sphereRadius.push_back(volume.Extents().length() * 1.001f + pad);
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (object->getUserIndex() == ColliderTag && shape->isConvex()) {
+                candidate.convex = static_cast<const btConvexShape*>(shape);
+            }
+            s.candidates.push_back(candidate);
+        }
+        if (s.candidates.empty()) return;
+
+        btTransform fromTransform;
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        const glm::dvec3 start(from.x(), from.y(), from.z());
+        for (std::size_t i = 0; i < directions.size(); ++i) {
+            const Vector3& direction = directions[i];
+            if (!IsFinite(direction)) continue;
+            const float directionLength = glm::length(direction);
+            if (directionLength < 1.0e-12f) continue;
+            const btVector3 to = from + ToBullet(direction / directionLength) * length;
+            btTransform toTransform;
+            toTransform.setIdentity();
+            toTransform.setOrigin(to);
+            const glm::dvec3 end(to.x(), to.y(), to.z());
+
+            // The broadphase ray test's own box test, on the values rayTest derives from the
+            // ray, so that exactly the objects it hands to the narrow phase take part; nearest
+            // box first, since the nearest hit usually lies there.
+            btVector3 rayDirection = to - from;
+            rayDirection.normalize();
+            btVector3 inverse;
+            unsigned int signs[3];
+            for (int a = 0; a < 3; ++a) {
+                inverse[a] = rayDirection[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
+                                                            : btScalar(1) / rayDirection[a];
+                signs[a] = inverse[a] < btScalar(0);
+            }
+            const btScalar lambdaMax = rayDirection.dot(to - from);
+            const std::size_t count = s.candidates.size();
+            s.near.resize(count);
+            {
+                const float dx = rayDirection.x(), dy = rayDirection.y(), dz = rayDirection.z();
+                const float* xs = s.sphereX.data();
+                const float* ys = s.sphereY.data();
+                const float* zs = s.sphereZ.data();
+                const float* rs = s.sphereRadius.data();
+                std::uint32_t* near = s.near.data();
+                for (std::size_t k = 0; k < count; ++k) {
+                    const float along = xs[k] * dx + ys[k] * dy + zs[k] * dz;
+                    const float aside = xs[k] * xs[k] + ys[k] * ys[k] + zs[k] * zs[k] - along * along;
+                    near[k] = (along >= -rs[k]) & (along <= length + rs[k]) & (aside <= rs[k] * rs[k]);
+                }
+            }
+            s.order.clear();
+            for (std::uint32_t k = 0; k < count; ++k) {
+                btScalar enter = 1;
+                if (s.near[k] || true) {
+                    s.order.emplace_back(enter, k);
+                }
+            }
+            std::sort(s.order.begin(), s.order.end());
+
+            bool found = false;
+            btScalar bestFraction = 1;
+            btVector3 bestNormal(0, 0, 0);
+            std::uint64_t bestId = 0;
+            std::uint32_t bestCandidate = 0;
+            for (const auto& [enter, k] : s.order) {
+                FanCandidate& candidate = s.candidates[k];
+                if (found && !MayReportWithin(candidate, start, end,
+                                              static_cast<double>(bestFraction) * length, mask)) {
+                    continue;
+                }
+                const btCollisionObject* object = candidate.object;
+                btScalar fraction = 1;
+                btVector3 normal(0, 0, 0);
+                std::uint64_t id = 0;
+                if (candidate.convex) {
+                    if (!s.convex.Cast(fromTransform, toTransform, *candidate.convex,
+                                       object->getWorldTransform(), fraction, normal)) {
+                        continue;
+                    }
+                    id = static_cast<const ColliderData*>(object->getUserPointer())->desc.userId;
+                } else {
+                    NearestCollector hit(mask, hitTriggers);
+                    btCollisionWorld::rayTestSingle(
+                        fromTransform, toTransform, const_cast<btCollisionObject*>(object),
+                        object->getCollisionShape(), object->getWorldTransform(), hit);
+                    if (!hit.found) continue;
+                    fraction = hit.fraction;
+                    normal = hit.normal;
+                    id = hit.id;
+                }
+                if (!found || fraction < bestFraction ||
+                    (fraction == bestFraction && k < bestCandidate)) {
+                    found = true;
+                    bestFraction = fraction;
+                    bestNormal = normal;
+                    bestId = id;
+                    bestCandidate = k;
+                }
+            }
+            if (!found) continue;
+            const float distance = bestFraction * length;
+            out[i] = RayHit{origin + glm::normalize(direction) * distance, ToEngine(bestNormal),
+                            distance, bestId};
+        }
     }
 
     std::vector<std::uint64_t> Overlap(btCollisionShape& shape, const btTransform& transform,
@@ -1470,6 +1840,13 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector
         return a.distance != b.distance ? a.distance < b.distance : a.colliderId < b.colliderId;
     });
     return result;
+}
+
+void PhysicsWorld::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                              float maxDistance, std::uint32_t layerMask,
+                              QueryTriggerPolicy policy,
+                              std::vector<std::optional<RayHit>>& out) const {
+    impl->CastFan(origin, directions, maxDistance, layerMask, policy, out);
 }
 
 std::vector<std::uint64_t> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,

@@ -153,6 +153,12 @@ public:
     std::vector<RayHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                    float maxDistance, std::uint32_t layerMask = ~0u,
                                    QueryTriggerPolicy policy = QueryTriggerPolicy::UseGlobal) const;
+    // One nearest-hit ray from origin per entry of directions: out (resized to directions.size())
+    // holds at i exactly what Raycast(origin, directions[i], maxDistance, layerMask, policy)
+    // returns. Cheaper than separate casts: the candidates are gathered once for the whole fan.
+    void RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                    float maxDistance, std::uint32_t layerMask, QueryTriggerPolicy policy,
+                    std::vector<std::optional<RayHit>>& out) const;
     // userIds of colliders overlapping the sphere, ascending and unique.
     std::vector<std::uint64_t> OverlapSphere(
         const Vector3& center, float radius, std::uint32_t layerMask = ~0u,

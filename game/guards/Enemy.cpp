@@ -1,0 +1,461 @@
+#include "game/guards/Enemy.h"
+
+#include <cmath>
+
+#include "game/guards/CustomTrigger.h"
+#include "game/guards/Distraction.h"
+#include "game/guards/DistractionObserver.h"
+#include "game/guards/ZFieldOfView.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Player.h"
+#include "kit/audio/SFXPlayer.h"
+#include "kit/core/ProgressManager.h"
+#include "kit/motion/CompactCouroutines.h"
+#include "kit/motion/Yielders.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace nw {
+
+namespace {
+
+// How close counts as arrived at a patrol point or a distraction.
+constexpr float ArrivalDistance = 0.1f;
+// Seconds between the catch and the shot.
+constexpr float ShotDelay = 0.35f;
+// Seconds of the short body turns.
+constexpr float BodyTurnTime = 0.5f;
+
+Player* FindPlayer(const Scene& scene) {
+    for (Entity* root : scene.GetRootEntities()) {
+        if (Player* p = root->GetComponentInChildren<Player>()) return p;
+    }
+    return nullptr;
+}
+
+// Normalised linear blend of two rotations along the shorter way, t clamped to 0..1.
+Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t,
+                                     a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
+}
+
+}  // namespace
+
+const char* ToString(Enemy::AnimationStates state) {
+    switch (state) {
+        case Enemy::AnimationStates::Idle:
+            return "Idle";
+        case Enemy::AnimationStates::Walk:
+            return "Walk";
+        case Enemy::AnimationStates::Run:
+            return "Run";
+        case Enemy::AnimationStates::Shoot:
+            return "Shoot";
+    }
+    return "Idle";
+}
+
+Player* Enemy::GetPlayer() const {
+    return player.Get();
+}
+
+Distraction* Enemy::GetCurDistraction() const {
+    return curDistraction.Get();
+}
+
+// ---- Life cycle ----
+
+void Enemy::OnEnable() {
+    Subscriptions& s = subscriptions_;
+    if (ZFieldOfView* cone = fieldOfView.Get()) {
+        s.cone = cone;
+        s.sightEnter = cone->OnSightEnter.AddListener(this, [this](Entity* e) { OnSightEnter(e); });
+        s.sightExit = cone->OnSightExit.AddListener(this, [this](Entity* e) { OnSightExit(e); });
+    }
+    if (CustomTrigger* sensor = surroundingFOV.Get()) {
+        s.sensor = sensor;
+        s.sensorEnter =
+            sensor->OnEnter.AddListener(this, [this](Collider* c) { OnSensorEnter(c); });
+        s.sensorExit = sensor->OnExit.AddListener(this, [this](Collider* c) { OnSensorExit(c); });
+    }
+    if (DistractionObserver* observer = distractionObserver.Get()) {
+        s.observer = observer;
+        s.distract = observer->OnDistract.AddListener(
+            this, [this](Distraction* d, bool run) { OnDistract(d, run); });
+        s.distractEnd = observer->OnDistractEnd.AddListener(this, [this] { OnDistractEnd(); });
+    }
+}
+
+void Enemy::OnDisable() {
+    Subscriptions& s = subscriptions_;
+    if (ZFieldOfView* cone = s.cone.Get()) {
+        cone->OnSightEnter.RemoveListener(s.sightEnter);
+        cone->OnSightExit.RemoveListener(s.sightExit);
+    }
+    if (CustomTrigger* sensor = s.sensor.Get()) {
+        sensor->OnEnter.RemoveListener(s.sensorEnter);
+        sensor->OnExit.RemoveListener(s.sensorExit);
+    }
+    if (DistractionObserver* observer = s.observer.Get()) {
+        observer->OnDistract.RemoveListener(s.distract);
+        observer->OnDistractEnd.RemoveListener(s.distractEnd);
+    }
+    subscriptions_ = Subscriptions{};
+}
+
+void Enemy::ReportMissingParts() const {
+    const std::string where = "Enemy on \"" + GetEntity().GetPath() + "\": ";
+    const std::pair<bool, const char*> parts[] = {
+        {static_cast<bool>(navAgent), "navAgent"},
+        {static_cast<bool>(animator), "animator"},
+        {static_cast<bool>(distractionObserver), "distractionObserver"},
+        {static_cast<bool>(distractionSign), "distractionSign"},
+        {static_cast<bool>(fieldOfView), "fieldOfView"},
+        {static_cast<bool>(surroundingFOV), "surroundingFOV"},
+    };
+    for (const auto& [present, name] : parts) {
+        if (!present) Log::Error(where + name + " is not set; every guard needs one");
+    }
+}
+
+void Enemy::Start() {
+    ReportMissingParts();
+    player = FindPlayer(GetEntity().GetScene());
+    if (!player) Log::Error("Enemy on \"" + GetEntity().GetPath() + "\": the scene has no Player");
+    startForwardDirection = GetTransform().GetForward();
+    SetAgentSpeed(walkSpeed);
+
+    if (!waypointHolder || waypointHolder->GetWayPoints().empty()) return;
+    wayPoints = waypointHolder->GetWayPoints();
+    for (std::size_t i = 0; i < wayPoints.size(); ++i) {
+        if (!wayPoints[i].WaypointTransform) {
+            Log::Error("Enemy on \"" + GetEntity().GetPath() + "\": patrol step " +
+                       std::to_string(i) +
+                       " has no WaypointTransform; the guard's own position "
+                       "stands in for it");
+        }
+    }
+    if (startingWaypointIndex < 0) {
+        Log::Error("Enemy on \"" + GetEntity().GetPath() + "\": startingWaypointIndex is " +
+                   std::to_string(startingWaypointIndex) + ", expected >= 0; starting at 0");
+    } else if (startingWaypointIndex < static_cast<int>(wayPoints.size())) {
+        curWaypointIndex = startingWaypointIndex;
+    }
+    if (!traverseWaypoints) return;
+
+    const Vector3 p = GetStepPoint(wayPoints[curWaypointIndex]);
+    Transform& t = GetTransform();
+    t.SetPosition(Vector3(p.x, t.GetPosition().y, p.z));
+    traversingEnumerator = StartRoutine(C_TraversingWaypoints(), "C_TraversingWaypoints");
+}
+
+void Enemy::Update() {
+    Player* target = player.Get();
+    if (playerCaught && target) {
+        const Vector3 p = target->GetTransform().GetPosition();
+        GetTransform().LookAt(Vector3(p.x, GetTransform().GetPosition().y, p.z));
+    }
+    if (!isDead && IsLevelActive()) {
+        if (chasingPlayer && target) SetAgentDestination(target->GetTransform().GetPosition());
+        if (playerInSight && !playerCaught) {
+            // Real time: a slowed game clock must not slow the catch.
+            curCatchTime += Time::GetUnscaledDeltaTime();
+            if (curCatchTime >= detectionTime) CatchThePlayer();
+        }
+    } else if (chasingPlayer) {
+        StopEnemyRoutines();
+        chasingPlayer = false;
+        StopAgent();
+        ClearPlayerInSight();
+        SetAnimationState(AnimationStates::Idle);
+    }
+}
+
+// ---- Public operations ----
+
+void Enemy::ChasePlayer() {
+    if (isDead || playerCaught || chasingPlayer || !IsLevelActive()) return;
+    StopEnemyRoutines();
+    SetAgentSpeed(runSpeed);
+    SetAnimationState(AnimationStates::Run);
+    chasingPlayer = true;
+    // A chase replaces a distraction: the guard no longer belongs to it.
+    if (Distraction* d = curDistraction.Get()) d->ReleaseDistractable(distractionObserver.Get());
+    curDistraction.Reset();
+    if (Entity* sign = distractionSign.Get()) sign->SetActive(false);
+}
+
+void Enemy::Die(const std::string& killerID) {
+    DisableEnemyBehaviour();
+    Character::Die(killerID);
+}
+
+void Enemy::Die(const Transform& killer, const std::string& killerID, float force, float radius,
+                float upwardModifier) {
+    DisableEnemyBehaviour();
+    Character::Die(killer, killerID, force, radius, upwardModifier);
+}
+
+void Enemy::SetVisionDistance(bool shortDistance) {
+    if (ZFieldOfView* cone = fieldOfView.Get()) {
+        cone->distance = static_cast<float>(shortDistance ? shortFOV : normalFOV);
+    }
+}
+
+void Enemy::ShootPlayer() {
+    // A guard killed between the catch and the shot does not shoot.
+    if (isDead) return;
+    SFXPlayer::Play(shootSFX.Get(), 0.3f, 1.0f, 0.0f, 0.0f, false);
+    if (ParticleSystem* flash = shootVFX.Get()) flash->Play();
+    if (Player* target = player.Get()) {
+        target->Die(GetTransform(), GetEntity().GetName(), explosionForce, explosionRadius, 0.0f);
+    }
+}
+
+void Enemy::SetAnimationState(AnimationStates state) {
+    if (state == animationState) return;
+    animationState = state;
+    if (Animator* a = animator.Get()) a->SetTrigger(ToString(state));
+}
+
+// ---- Sight ----
+
+void Enemy::UpdatePlayerInSight() {
+    playerInSight = coneSeesPlayer_ || sensorCount_ > 0;
+    if (!playerInSight) curCatchTime = 0;
+}
+
+void Enemy::ClearPlayerInSight() {
+    coneSeesPlayer_ = false;
+    sensorCount_ = 0;
+    playerInSight = false;
+}
+
+void Enemy::OnSightEnter(Entity* entity) {
+    Player* target = player.Get();
+    if (!entity || !target || entity != &target->GetEntity()) return;
+    coneSeesPlayer_ = true;
+    UpdatePlayerInSight();
+}
+
+void Enemy::OnSightExit(Entity* entity) {
+    Player* target = player.Get();
+    if (!entity || !target || entity != &target->GetEntity()) return;
+    coneSeesPlayer_ = false;
+    UpdatePlayerInSight();
+}
+
+void Enemy::OnSensorEnter(Collider*) {
+    // The sensor's layer mask decides what counts as the player.
+    ++sensorCount_;
+    UpdatePlayerInSight();
+}
+
+void Enemy::OnSensorExit(Collider*) {
+    if (sensorCount_ > 0) --sensorCount_;
+    UpdatePlayerInSight();
+}
+
+void Enemy::CatchThePlayer() {
+    StopEnemyRoutines();
+    chasingPlayer = false;
+    playerCaught = true;
+    StopAgent();
+    ClearPlayerInSight();
+    SetAnimationState(AnimationStates::Shoot);
+    Invoke("ShootPlayer", ShotDelay);
+    Trace::Emit("player_caught", {{"by", GetEntity().GetName()}});
+    ProgressManager::FailCurrentLevel();
+}
+
+// ---- Distractions ----
+
+void Enemy::OnDistract(Distraction* distraction, bool run) {
+    if (!distraction || playerCaught || isDead || chasingPlayer) return;
+    SetAgentSpeed(run ? runSpeed : walkSpeed);
+    if (Entity* sign = distractionSign.Get()) sign->SetActive(true);
+    // The earlier distraction may take this guard again later.
+    Distraction* previous = curDistraction.Get();
+    if (previous && previous != distraction) {
+        previous->ReleaseDistractable(distractionObserver.Get());
+    }
+    curDistraction = distraction;
+    StopEnemyRoutines();
+    const Vector3 destination = distraction->GetDistractionDestinationPoint();
+    movingToPointEnumerator = StartRoutine(
+        C_MovingToPoint(destination, run, [this] { FaceDistraction(); }), "C_MovingToPoint");
+}
+
+void Enemy::FaceDistraction() {
+    Distraction* d = curDistraction.Get();
+    if (!d) return;
+    const Vector3 look = d->GetDistractionLookPoint();
+    const Vector3 p = GetTransform().GetPosition();
+    const Vector3 direction(look.x - p.x, 0.0f, look.z - p.z);
+    // Standing on the look point leaves no direction to face.
+    if (glm::length(direction) < 1e-5f) return;
+    TurnBody(LookRotation(direction));
+}
+
+void Enemy::OnDistractEnd() {
+    // A chasing guard dropped its distraction when the chase began.
+    if (playerCaught || chasingPlayer) return;
+    SetAgentSpeed(walkSpeed);
+    if (Entity* sign = distractionSign.Get()) sign->SetActive(false);
+    curDistraction.Reset();
+    StopRoutine("C_ReturningToNormalWaypoint");
+    StartRoutine(C_ReturningToNormalWaypoint(), "C_ReturningToNormalWaypoint");
+}
+
+// ---- Routines ----
+
+void Enemy::StopEnemyRoutines() {
+    StopRoutine(movingToPointEnumerator);
+    StopRoutine(rotatingFOVEnumerator);
+    StopRoutine(movingEnumerator);
+    StopRoutine(traversingEnumerator);
+    StopRoutine("C_ReturningToNormalWaypoint");
+}
+
+void Enemy::DisableEnemyBehaviour() {
+    isDead = true;
+    StopEnemyRoutines();
+    if (ZFieldOfView* cone = fieldOfView.Get()) cone->GetEntity().SetActive(false);
+    StopAgent();
+    ClearPlayerInSight();
+    if (Animator* a = animator.Get()) a->GetEntity().SetActive(false);
+}
+
+void Enemy::StartRotatingFOV(float yRot) {
+    StopRoutine(rotatingFOVEnumerator);
+    rotatingFOVEnumerator = StartRoutine(C_RotatingFOV(yRot), "C_RotatingFOV");
+}
+
+void Enemy::TurnBody(const Quaternion& end) {
+    const Quaternion start = GetTransform().GetRotation();
+    CompactCouroutines::StartCompactRoutine(
+        *this, 0.0f, BodyTurnTime,
+        [this, start, end](float t) { GetTransform().SetRotation(Slerp(start, end, t)); }, nullptr,
+        [this, end] { GetTransform().SetRotation(end); });
+}
+
+Routine Enemy::C_TraversingWaypoints() {
+    if (wayPoints.empty()) co_return;
+    if (curWaypointIndex >= static_cast<int>(wayPoints.size())) curWaypointIndex = 0;
+    const WaypointsHolder::WayPoint step = wayPoints[curWaypointIndex];
+    if (step.IsRotation) {
+        SetAnimationState(AnimationStates::Idle);
+        StartRotatingFOV(step.YRotation);
+        const RoutineHandle turn = rotatingFOVEnumerator;
+        co_await turn;
+    } else {
+        StartRotatingFOV(step.YRotation);
+        StopRoutine(movingEnumerator);
+        movingEnumerator = StartRoutine(C_WalkInPath(), "C_WalkInPath");
+        const RoutineHandle walk = movingEnumerator;
+        co_await walk;
+        if (step.DelayAtWayPoint > 0) SetAnimationState(AnimationStates::Idle);
+    }
+    co_await Yielders::GetWaitForSeconds(step.DelayAtWayPoint);
+    curWaypointIndex =
+        curWaypointIndex < static_cast<int>(wayPoints.size()) - 1 ? curWaypointIndex + 1 : 0;
+    traversingEnumerator = StartRoutine(C_TraversingWaypoints(), "C_TraversingWaypoints");
+}
+
+Routine Enemy::C_WalkInPath() {
+    if (wayPoints.empty()) co_return;
+    const Vector3 p = GetStepPoint(wayPoints[curWaypointIndex]);
+    const Vector3 target(p.x, GetTransform().GetPosition().y, p.z);
+    if (glm::distance(GetTransform().GetPosition(), target) < ArrivalDistance) co_return;
+    SetAgentDestination(target);
+    const float speed = navAgent ? navAgent->GetSpeed() : walkSpeed;
+    SetAnimationState(speed > walkSpeed ? AnimationStates::Run : AnimationStates::Walk);
+    while (glm::distance(GetTransform().GetPosition(), target) > ArrivalDistance) {
+        co_await NextFrame{};
+    }
+}
+
+Routine Enemy::C_RotatingFOV(float yRot) {
+    // Turns take the current step's time: a guard without steps does not turn its cone.
+    if (wayPoints.empty() || !fieldOfView) co_return;
+    const float start = Time::GetTime();
+    const float duration = wayPoints[curWaypointIndex].RotationDelay;
+    Transform& cone = fieldOfView->GetTransform();
+    const Quaternion from = cone.GetLocalRotation();
+    const Vector3 euler = cone.GetLocalEulerAngles();
+    const Quaternion to = EulerDegrees(Vector3(euler.x, yRot, euler.z));
+    while (Time::GetTime() < start + duration) {
+        if (!fieldOfView) co_return;
+        cone.SetLocalRotation(Nlerp(from, to, (Time::GetTime() - start) / duration));
+        co_await NextFrame{};
+    }
+    if (fieldOfView) cone.SetLocalRotation(to);
+}
+
+Routine Enemy::C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination) {
+    // The cone looks straight ahead while the guard moves.
+    StartRotatingFOV(0.0f);
+    const Vector3 target(point.x, GetTransform().GetPosition().y, point.z);
+    SetAgentDestination(target);
+    SetAnimationState(run ? AnimationStates::Run : AnimationStates::Walk);
+    while (glm::distance(GetTransform().GetPosition(), target) > ArrivalDistance) {
+        co_await NextFrame{};
+    }
+    SetAnimationState(AnimationStates::Idle);
+    if (onReachDestination) onReachDestination();
+}
+
+Routine Enemy::C_ReturningToNormalWaypoint() {
+    // Without patrol steps there is nowhere to return to: the guard stays where it is.
+    if (wayPoints.empty()) co_return;
+    StopRoutine(movingToPointEnumerator);
+    movingToPointEnumerator = StartRoutine(
+        C_MovingToPoint(GetStepPoint(wayPoints[0]), false, nullptr), "C_MovingToPoint");
+    const RoutineHandle move = movingToPointEnumerator;
+    co_await move;
+    TurnBody(LookRotation(startForwardDirection));
+    co_await Yielders::GetWaitForSeconds(BodyTurnTime);
+    if (traverseWaypoints) {
+        traversingEnumerator = StartRoutine(C_TraversingWaypoints(), "C_TraversingWaypoints");
+    }
+}
+
+// ---- Helpers ----
+
+bool Enemy::IsLevelActive() const {
+    if (LevelManager* manager = LevelManager::Instance.Get()) return manager->IsLevelActive();
+    if (!levelManagerWarned_) {
+        levelManagerWarned_ = true;
+        Log::Warning("Enemy on \"" + GetEntity().GetPath() +
+                     "\": the level has no LevelManager; play counts as going on");
+    }
+    return true;
+}
+
+Vector3 Enemy::GetStepPoint(const WaypointsHolder::WayPoint& step) const {
+    if (Entity* e = step.WaypointTransform.Get()) return e->GetTransform().GetPosition();
+    return GetTransform().GetPosition();
+}
+
+void Enemy::SetAgentSpeed(float speed) {
+    if (NavMeshAgent* agent = navAgent.Get()) agent->SetSpeed(speed);
+}
+
+void Enemy::SetAgentDestination(const Vector3& target) {
+    if (NavMeshAgent* agent = navAgent.Get()) agent->SetDestination(target);
+}
+
+void Enemy::StopAgent() {
+    if (NavMeshAgent* agent = navAgent.Get()) agent->Stop();
+}
+
+}  // namespace nw

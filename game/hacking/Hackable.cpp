@@ -1,0 +1,250 @@
+#include "game/hacking/Hackable.h"
+
+#include "game/guards/CustomTrigger.h"
+#include "game/hacking/ClickableHackable.h"
+#include "game/hacking/HackingUIPanel.h"
+#include "game/hacking/HackingUIPanelManager.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Player.h"
+#include "game/services/AnalyticsReporter.h"
+#include "kit/audio/SFXPlayer.h"
+#include "kit/core/ProgressManager.h"
+#include "kit/motion/Yielders.h"
+#include "platform/base/Log.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+
+namespace nw {
+
+namespace {
+
+// Frame times are sums of float steps; the hacking time counts as elapsed a hair early rather
+// than one frame late.
+constexpr double kTimeTolerance = 1e-6;
+
+Player* FindPlayer(const Scene& scene) {
+    for (Entity* root : scene.GetRootEntities()) {
+        if (Player* p = root->GetComponentInChildren<Player>()) return p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Player* Hackable::GetPlayer() const {
+    return player.Get();
+}
+
+HackingUIPanel* Hackable::GetHackingUIPanel() const {
+    return hackingUIPanel.Get();
+}
+
+CustomTrigger* Hackable::GetHackRangeTrigger() const {
+    return hackRangeTrigger.Get();
+}
+
+ClickableHackable* Hackable::GetClickable() const {
+    return hackClickableTrigger.Get();
+}
+
+void Hackable::TraceEvent(const char* event) const {
+    Trace::Emit(event, {{"item", GetEntity().GetName()}});
+}
+
+void Hackable::SetClickableActive(bool active) {
+    if (ClickableHackable* c = hackClickableTrigger.Get()) c->GetEntity().SetActive(active);
+}
+
+void Hackable::OnEnable() {
+    CustomTrigger* range = hackRangeTrigger.Get();
+    if (!range) {
+        Log::Warning("Hackable on \"" + GetEntity().GetPath() + "\" has no hackRangeTrigger.");
+    } else {
+        enterToken_ =
+            range->OnEnter.AddListener(this, [this](Collider* c) { OnHackingRangeEnter(c); });
+        exitToken_ =
+            range->OnExit.AddListener(this, [this](Collider* c) { OnHackingRangeExit(c); });
+    }
+    // Enabled again after a disable: the progression listeners removed then come back.
+    if (HasStarted()) ListenToProgress();
+}
+
+void Hackable::Start() {
+    player = FindPlayer(GetEntity().GetScene());
+    if (ClickableHackable* c = hackClickableTrigger.Get()) {
+        c->SetHackable(this);
+        c->GetEntity().SetActive(false);
+    }
+    ListenToProgress();
+}
+
+void Hackable::ListenToProgress() {
+    if (listensToProgress_) return;
+    listensToProgress_ = true;
+    completedToken_ =
+        ProgressManager::OnLevelCompleted.AddListener(this, [this] { OnLevelCompleted(); });
+    failedToken_ = ProgressManager::OnLevelFailed.AddListener(this, [this] { OnLevelFailed(); });
+}
+
+void Hackable::OnDisable() {
+    if (CustomTrigger* range = hackRangeTrigger.Get()) {
+        range->OnEnter.RemoveListener(enterToken_);
+        range->OnExit.RemoveListener(exitToken_);
+    }
+    enterToken_ = {};
+    exitToken_ = {};
+    if (listensToProgress_) {
+        ProgressManager::OnLevelCompleted.RemoveListener(completedToken_);
+        ProgressManager::OnLevelFailed.RemoveListener(failedToken_);
+        listensToProgress_ = false;
+    }
+    // Disabling stops the hack routine; left as it was, the player's lock would stay set and
+    // no device of the level could be hacked again.
+    if (hackRunning_) {
+        hackRunning_ = false;
+        if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
+        SFXPlayer::Stop(hackStartSFXID, 0);
+    }
+}
+
+void Hackable::DisplayHackUIPanel() {
+    LevelManager* level = LevelManager::Instance.Get();
+    if (!level || !level->IsLevelActive()) return;
+    // An offer that stands keeps its panel; taking a second one would leave the first on
+    // screen for good.
+    if (hackingUIPanel) return;
+    HackingUIPanelManager* manager = HackingUIPanelManager::Instance.Get();
+    if (!manager) {
+        Log::Error("Hackable on \"" + GetEntity().GetPath() +
+                   "\" found no HackingUIPanelManager in the level.");
+        return;
+    }
+    HackingUIPanel* panel = manager->GetHackingUIPanel();
+    if (!panel) return;
+    hackingUIPanel = panel;
+    buttonToken_ = panel->OnHackButtonPresed.AddListener(this, [this] { Hack(); });
+    const Entity* point = hackingUIPanelPoint.Get();
+    panel->SetWorldPosition((point ? *point : GetEntity()).GetTransform().GetPosition());
+    panel->DisplayHackBubble(itemName);
+    SetClickableActive(true);
+    StopRoutine("CheckToHackingUIPanel");
+    TraceEvent("hack_offered");
+}
+
+void Hackable::ReleaseHackUIPanel() {
+    HackingUIPanel* panel = hackingUIPanel.Get();
+    hackingUIPanel.Reset();
+    if (!panel) return;
+    panel->OnHackButtonPresed.RemoveListener(buttonToken_);
+    buttonToken_ = {};
+    panel->HideHackUI();
+    if (HackingUIPanelManager* manager = HackingUIPanelManager::Instance.Get()) {
+        manager->ReleaseHackingUIPanel(panel);
+    }
+}
+
+void Hackable::OnHackingRangeEnter(Collider*) {
+    playerInRange = true;
+    if (!isHacked) DisplayHackUIPanel();
+}
+
+void Hackable::OnHackingRangeExit(Collider*) {
+    playerInRange = false;
+    SetClickableActive(false);
+    ReleaseHackUIPanel();
+}
+
+void Hackable::OnLevelCompleted() {
+    ReleaseHackUIPanel();
+}
+
+void Hackable::OnLevelFailed() {
+    ReleaseHackUIPanel();
+}
+
+void Hackable::Hack() {
+    Player* p = player.Get();
+    // Without a player there is nobody to hold the lock, and a routine cannot run on a
+    // disabled device; either way the lock must not be taken.
+    if (!p || p->IsCurrentlyHacking() || !IsActiveAndEnabled()) return;
+    p->SetCurrentlyHacking(true);
+    SetClickableActive(false);
+    hackStartSFXID = SFXPlayer::Play(hackInProgressSFX.Get(), 0.3f, 1, 0, 0, false);
+    TraceEvent("hack_started");
+    OnHackingStarted.Invoke();
+    StopRoutine("Hacking");
+    StartRoutine(Hacking(), "Hacking");
+}
+
+Routine Hackable::Hacking() {
+    hackRunning_ = true;
+    if (HackingUIPanel* panel = hackingUIPanel.Get()) panel->DisplayHackingProgress(hackingTime);
+    const double startTime = Time::GetTimeExact();
+    const float duration = hackingTime;
+    while (true) {
+        // Time first: a player who starts moving in the frame the time runs out still wins.
+        if (Time::GetTimeExact() + kTimeTolerance >= startTime + duration) {
+            hackRunning_ = false;
+            isHacked = true;
+            TraceEvent("hacked");
+            HackAction();
+            OnHack.Invoke();
+            if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
+            co_return;
+        }
+        const Player* p = player.Get();
+        if (!p || !p->IsMoving()) {
+            co_await NextFrame{};
+            continue;
+        }
+        hackRunning_ = false;
+        if (Player* mover = player.Get()) mover->SetCurrentlyHacking(false);
+        SFXPlayer::Stop(hackStartSFXID, 0);
+        SFXPlayer::Play(hackFailSFX.Get(), 0.2f, 1, 0, 0, false);
+        if (HackingUIPanel* panel = hackingUIPanel.Get()) panel->DisplayHackCanceled();
+        ReleaseHackUIPanel();
+        TraceEvent("hack_cancelled");
+        StartRoutine(CheckToHackingUIPanel(), "CheckToHackingUIPanel");
+        OnHackingCanceled.Invoke();
+        co_return;
+    }
+}
+
+void Hackable::HackAction() {
+    SFXPlayer::Stop(hackStartSFXID, 0);
+    SFXPlayer::Play(hackSuccessSFX.Get(), 0.2f, 1, 0, 0, false);
+    SFXPlayer::Play(objectHackedSFX, false);
+    if (HackingUIPanel* panel = hackingUIPanel.Get()) panel->DisplayHackSuccessful();
+    ReleaseHackUIPanel();
+    // By name, so that a device's own TurnOff runs.
+    if (autoTurnOffDuration > 0) Invoke("TurnOff", autoTurnOffDuration);
+    if (AnalyticsReporter* reporter = AnalyticsReporter::Instance.Get()) {
+        reporter->ItemHacked(itemName);
+    }
+}
+
+void Hackable::TurnOff() {
+    isHacked = false;
+    TraceEvent("turned_off");
+    if (playerInRange) DisplayHackUIPanel();
+    SFXPlayer::Play(objectTurnedOffSFX, false);
+    OnTurnedOff.Invoke();
+}
+
+Routine Hackable::CheckToHackingUIPanel() {
+    co_await Yielders::GetWaitForSeconds(1);
+    if (playerInRange && !hackingUIPanel) DisplayHackUIPanel();
+}
+
+void Hackable::CheckPlayerAndDisplayUI() {
+    if (!isHacked && playerInRange) DisplayHackUIPanel();
+}
+
+void Hackable::DisableUIAndClickable() {
+    SetClickableActive(false);
+    ReleaseHackUIPanel();
+}
+
+}  // namespace nw

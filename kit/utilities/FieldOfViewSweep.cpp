@@ -1,0 +1,97 @@
+#include "kit/utilities/FieldOfViewSweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
+
+namespace nw {
+
+float FieldOfViewSweep::GetHeading(const Vector3& forward) {
+    const Vector3 worldForward(0, 0, 1);
+    float heading = AngleBetween(worldForward, forward);
+    // cross(+Z, f).y is f.x: a direction toward -X lies on the far side of the circle.
+    if (glm::cross(worldForward, forward).y < 0) heading = 360.0f - heading;
+    return heading;
+}
+
+Vector3 FieldOfViewSweep::GetRayDirection(float heading, const Settings& settings, int i) {
+    const float theta =
+        (heading - settings.fov * 0.5f + settings.angleStep * static_cast<float>(i)) * DegToRad;
+    return Vector3(std::sin(theta), 0.0f, std::cos(theta));
+}
+
+Entity* FieldOfViewSweep::GetHitEntity(const RaycastHit& hit) {
+    if (hit.rigidbody) return &hit.rigidbody->GetEntity();
+    return hit.entity;
+}
+
+void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
+                           std::vector<Ref<Entity>>& objectsInSight, Mesh& mesh,
+                           const SightCallback& onEnter, const SightCallback& onExit) {
+    const int rays = std::max(settings.rays, 0);
+    const Vector3 origin = eye.GetPosition();
+    const float heading = GetHeading(eye.GetForward());
+
+    std::vector<Vector3> vertices(static_cast<std::size_t>(rays) + 2, Vector3(0.0f));
+    std::vector<Vector2> uv(static_cast<std::size_t>(rays) + 2, Vector2(0.0f));
+    std::vector<int> triangles(static_cast<std::size_t>(rays) * 3, 0);
+    seen_.clear();
+
+    directions_.resize(static_cast<std::size_t>(rays) + 1);
+    for (int i = 0; i <= rays; ++i) directions_[i] = GetRayDirection(heading, settings, i);
+    // The first ray of every direction in one world query; the second rays (walls behind a
+    // seen entity) are only needed for a few directions and are cast one by one.
+    Physics::RaycastFan(origin, directions_, settings.distance, settings.allDetectableLayers,
+                        QueryTriggerInteraction::UseGlobal, hits_);
+
+    auto holds = [](const auto& list, const Entity* e) {
+        return std::any_of(list.begin(), list.end(), [e](const auto& x) { return x == e; });
+    };
+    for (int i = 0; i <= rays; ++i) {
+        const Vector3& d = directions_[i];
+        float length = settings.distance;
+        if (const std::optional<RaycastHit>& hit = hits_[i]) {
+            Entity* entity = GetHitEntity(*hit);
+            const std::uint32_t bit = 1u << entity->GetLayer();
+            if (settings.detectables & bit) {
+                if (!holds(seen_, entity)) seen_.push_back(entity);
+                if (!holds(objectsInSight, entity)) {
+                    objectsInSight.emplace_back(entity);
+                    if (onEnter) onEnter(*entity);
+                }
+                RaycastHit wall;
+                if (Physics::Raycast(origin, d, wall, settings.distance, settings.blocksVision)) {
+                    length = wall.distance;
+                }
+            }
+            // An entity on a blocking layer stops the drawn ray at itself, seen or not.
+            if (settings.blocksVision & bit) length = hit->distance;
+        }
+        vertices[static_cast<std::size_t>(i) + 1] = eye.InverseTransformPoint(origin + d * length);
+        if (i < rays) {
+            triangles[static_cast<std::size_t>(i) * 3] = 0;
+            triangles[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
+            triangles[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
+        }
+    }
+
+    // The entities appended by this sweep's enters are in seen_, so they never exit here.
+    for (std::size_t k = 0; k < objectsInSight.size(); ++k) {
+        Entity* entity = objectsInSight[k].Get();
+        if (entity && !holds(seen_, entity) && onExit) onExit(*entity);
+    }
+    objectsInSight.clear();
+    for (Entity* e : seen_) objectsInSight.emplace_back(e);
+
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetUV(std::move(uv));
+    mesh.SetTriangles(std::move(triangles));
+}
+
+}  // namespace nw
