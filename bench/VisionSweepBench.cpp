@@ -62,10 +62,10 @@ public:
         add({Area, 1.5f, half}, {0.5f, 3, Area}, 0, WallLayer);
         // Inner walls, mostly along the axes.
         for (int i = 0; i < InnerWallCount; ++i) {
-            const float yaw = uniform(0, 1) < 0.8f ? (uniform(0, 1) < 0.5f ? 0.0f : 90.0f)
-                                                   : uniform(0, 180);
-            add({uniform(3, Area - 3), 1.5f, uniform(3, Area - 3)}, {uniform(3, 10), 3, 0.3f},
-                yaw, WallLayer);
+            const float yaw =
+                uniform(0, 1) < 0.8f ? (uniform(0, 1) < 0.5f ? 0.0f : 90.0f) : uniform(0, 180);
+            add({uniform(3, Area - 3), 1.5f, uniform(3, Area - 3)}, {uniform(3, 10), 3, 0.3f}, yaw,
+                WallLayer);
         }
         // Obstacles: crates, pillars and low boxes, turned at random.
         while (id <= ColliderCount) {
@@ -169,8 +169,7 @@ void BM_PlainRaycasts21(benchmark::State& state) {
         hits += level.PlainSweep(level.guards[next]);
         next = (next + 1) % level.guards.size();
     }
-    g_plainNanosPerSweep =
-        NanosPer(std::chrono::steady_clock::now() - start, state.iterations());
+    g_plainNanosPerSweep = NanosPer(std::chrono::steady_clock::now() - start, state.iterations());
     state.counters["hits_per_sweep"] =
         static_cast<double>(hits) / static_cast<double>(state.iterations());
 }

@@ -107,8 +107,8 @@ void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& dire
             continue;
         }
         // As in Raycast: a collider that has just left the world gives way to the next hit.
-        for (const RayHit& ray : physics->GetWorld().RaycastAll(
-                 origin, directions[i], maxDistance, layerMask, ToPolicy(query))) {
+        for (const RayHit& ray : physics->GetWorld().RaycastAll(origin, directions[i], maxDistance,
+                                                                layerMask, ToPolicy(query))) {
             if (ToHit(*physics, ray, hit)) {
                 out[i] = hit;
                 break;

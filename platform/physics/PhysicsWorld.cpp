@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -529,18 +529,20 @@ bool AddBound(const btCollisionShape* shape, const btTransform& transform,
     };
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 half =
+                static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
             out.push_back(RayCastBound::Box(center, glm::dmat3(column(0), column(1), column(2)),
                                             glm::dvec3(half.x(), half.y(), half.z())));
             return true;
         }
         case SPHERE_SHAPE_PROXYTYPE:
-            out.push_back(
-                RayCastBound::Sphere(center, static_cast<const btSphereShape*>(shape)->getRadius()));
+            out.push_back(RayCastBound::Sphere(
+                center, static_cast<const btSphereShape*>(shape)->getRadius()));
             return true;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            out.push_back(RayCastBound::Capsule(center, glm::normalize(column(capsule->getUpAxis())),
+            out.push_back(RayCastBound::Capsule(center,
+                                                glm::normalize(column(capsule->getUpAxis())),
                                                 capsule->getRadius(), capsule->getHalfHeight()));
             return true;
         }
@@ -1041,10 +1043,9 @@ struct PhysicsWorld::Impl {
                 const btCompoundShape& compound = *body->compound;
                 for (int i = 0; i < compound.getNumChildShapes(); ++i) {
                     if ((body->children[i]->LayerBit() & mask) == 0) continue;
-                    candidate.bounded &=
-                        AddBound(compound.getChildShape(i),
-                                 object->getWorldTransform() * compound.getChildTransform(i),
-                                 s.bounds);
+                    candidate.bounded &= AddBound(
+                        compound.getChildShape(i),
+                        object->getWorldTransform() * compound.getChildTransform(i), s.bounds);
                 }
             } else {
                 candidate.bounded =
@@ -1170,14 +1171,17 @@ struct PhysicsWorld::Impl {
                 std::uint32_t* near = s.near.data();
                 for (std::size_t k = 0; k < count; ++k) {
                     const float along = xs[k] * dx + ys[k] * dy + zs[k] * dz;
-                    const float aside = xs[k] * xs[k] + ys[k] * ys[k] + zs[k] * zs[k] - along * along;
-                    near[k] = (along >= -rs[k]) & (along <= length + rs[k]) & (aside <= rs[k] * rs[k]);
+                    const float aside =
+                        xs[k] * xs[k] + ys[k] * ys[k] + zs[k] * zs[k] - along * along;
+                    near[k] =
+                        (along >= -rs[k]) & (along <= length + rs[k]) & (aside <= rs[k] * rs[k]);
                 }
             }
             s.order.clear();
             for (std::uint32_t k = 0; k < count; ++k) {
                 btScalar enter = 1;
-                if (s.near[k] || true) {
+                if (s.near[k] &&
+                    btRayAabb2(from, inverse, signs, s.candidates[k].box, enter, 0, lambdaMax)) {
                     s.order.emplace_back(enter, k);
                 }
             }
@@ -1843,8 +1847,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector
 }
 
 void PhysicsWorld::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
-                              float maxDistance, std::uint32_t layerMask,
-                              QueryTriggerPolicy policy,
+                              float maxDistance, std::uint32_t layerMask, QueryTriggerPolicy policy,
                               std::vector<std::optional<RayHit>>& out) const {
     impl->CastFan(origin, directions, maxDistance, layerMask, policy, out);
 }

@@ -38,8 +38,8 @@ RayCastBound RayCastBound::Sphere(const glm::dvec3& center, double radius) {
     return bound;
 }
 
-RayCastBound RayCastBound::Capsule(const glm::dvec3& center, const glm::dvec3& axis,
-                                   double radius, double halfHeight) {
+RayCastBound RayCastBound::Capsule(const glm::dvec3& center, const glm::dvec3& axis, double radius,
+                                   double halfHeight) {
     RayCastBound bound;
     bound.kind = Kind::Capsule;
     bound.center = center;

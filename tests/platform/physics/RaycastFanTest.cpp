@@ -50,11 +50,10 @@ int ExpectSameAsRaycasts(const PhysicsWorld& world, const Vector3& origin,
         const auto single = world.Raycast(origin, directions[i], maxDistance, mask, policy);
         const bool same =
             single.has_value() == fan[i].has_value() &&
-            (!single ||
-             (single->colliderId == fan[i]->colliderId &&
-              std::fabs(single->distance - fan[i]->distance) <= Tolerance &&
-              glm::length(single->point - fan[i]->point) <= Tolerance &&
-              glm::length(single->normal - fan[i]->normal) <= Tolerance));
+            (!single || (single->colliderId == fan[i]->colliderId &&
+                         std::fabs(single->distance - fan[i]->distance) <= Tolerance &&
+                         glm::length(single->point - fan[i]->point) <= Tolerance &&
+                         glm::length(single->normal - fan[i]->normal) <= Tolerance));
         if (!same) {
             ADD_FAILURE() << where << " ray " << i << ": Raycast " << Describe(single)
                           << ", RaycastFan " << Describe(fan[i]);
@@ -288,11 +287,12 @@ TEST_F(RaycastFanTest, GrazingRaysAgreeWithRaycastsOnEitherSideOfTheRim) {
     for (float rim : {edge, 1.0f, 0.5f}) {
         for (float offset : offsets) {
             const Vector3 origin{rim + offset, 0, -1};
-            std::vector<Vector3> directions{{0, 0, 1}, glm::normalize(Vector3(0.001f, 0, 1)),
+            std::vector<Vector3> directions{{0, 0, 1},
+                                            glm::normalize(Vector3(0.001f, 0, 1)),
                                             glm::normalize(Vector3(-0.001f, 0, 1))};
-            ExpectSameAsRaycasts(world, origin, directions, 30, ~0u, QueryTriggerPolicy::Ignore,
-                                 "rim " + std::to_string(rim) + " offset " +
-                                     std::to_string(offset));
+            ExpectSameAsRaycasts(
+                world, origin, directions, 30, ~0u, QueryTriggerPolicy::Ignore,
+                "rim " + std::to_string(rim) + " offset " + std::to_string(offset));
         }
     }
     // Tangents to the sphere from a point beside it.
@@ -306,30 +306,29 @@ TEST_F(RaycastFanTest, GrazingRaysAgreeWithRaycastsOnEitherSideOfTheRim) {
 }
 
 TEST_F(RaycastFanTest, EqualDistancesAreSettledAsRaycastSettlesThem) {
-    // Two boxes whose near faces share the plane z = 4.5 and meet along x = 0; a ray along that
-    // seam hits both at the same distance. Both insertion orders, so that either may win.
-    for (bool swapped : {false, true}) {
+    // Overlapping boxes whose near faces share the plane z = 4: a ray through the overlap meets
+    // all of them at the same distance, and the broadphase's order picks one. Insertion orders
+    // and a body among them vary that order.
+    for (int order = 0; order < 3; ++order) {
         PhysicsWorld w;
-        const ColliderDesc left = Box(swapped ? 2 : 1, {-0.5f, 0, 5}, {1, 1, 1});
-        const ColliderDesc right = Box(swapped ? 1 : 2, {0.5f, 0, 5}, {1, 1, 1});
-        w.AddCollider(swapped ? right : left);
-        w.AddCollider(swapped ? left : right);
-        // A third box on the same plane, on a body, so the two broadphase trees take part.
+        const ColliderDesc a = Box(1, {0, 0, 5}, {2, 2, 2});
+        const ColliderDesc b = Box(2, {0.5f, 0, 5}, {2, 2, 2});
+        const ColliderDesc c = Box(3, {-0.5f, 0, 5.5f}, {2, 2, 3});
+        const ColliderDesc first[] = {a, b, c};
+        for (int i = 0; i < 3; ++i) w.AddCollider(first[(i + order) % 3]);
         BodyDesc kinematic;
-        kinematic.pose.position = {0, 1, 5};
+        kinematic.pose.position = {0.25f, 0, 5};
         kinematic.isKinematic = true;
-        const BodyHandle body = w.AddBody(kinematic);
-        w.AddCollider(Box(3, {0, 0, 0}, {1, 1, 1}, body));
-        const std::vector<Vector3> directions{{0, 0, 1}, glm::normalize(Vector3(0, 0.1f, 1))};
-        const std::string where = swapped ? "swapped" : "straight";
-        for (const Vector3& origin : {Vector3(0, 0, 0), Vector3(0, 0.5f, 0)}) {
-            Hits fan;
-            w.RaycastFan(origin, directions, 20, ~0u, QueryTriggerPolicy::UseGlobal, fan);
-            ASSERT_TRUE(fan[0]) << where;
-            EXPECT_NEAR(fan[0]->distance, 4.5f, 1e-3f) << where;
-            ExpectSameAsRaycasts(w, origin, directions, 20, ~0u, QueryTriggerPolicy::UseGlobal,
-                                 where);
-        }
+        w.AddCollider(Box(4, {0, 0, 0}, {2, 2, 2}, w.AddBody(kinematic)));
+        if (order == 2) w.Step(Dt);
+
+        const Vector3 origin{0.25f, 0, 0};
+        const auto all = w.RaycastAll(origin, {0, 0, 1}, 20);
+        ASSERT_GE(all.size(), 2u);
+        ASSERT_EQ(all[0].distance, all[1].distance) << "the case needs a tie";
+        const std::vector<Vector3> directions{{0, 0, 1}, glm::normalize(Vector3(0.05f, 0, 1))};
+        ExpectSameAsRaycasts(w, origin, directions, 20, ~0u, QueryTriggerPolicy::UseGlobal,
+                             "order " + std::to_string(order));
     }
 }
 
