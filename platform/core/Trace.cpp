@@ -105,7 +105,9 @@ std::string Trace::Format(std::string_view event, const std::vector<TraceField>&
     return line;
 }
 
-void Trace::SetEcho(bool echo) { GetEcho() = echo; }
+void Trace::SetEcho(bool echo) {
+    GetEcho() = echo;
+}
 
 void Trace::Emit(std::string_view event, const std::vector<TraceField>& fields) {
     if (GetEcho() && event != "log") EchoEvent(event, fields);

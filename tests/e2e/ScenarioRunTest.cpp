@@ -38,7 +38,8 @@ std::vector<Scenario> FindScenarios() {
             out.push_back({entry.path().string(), std::stoi(m[1]), m[2] == "win"});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Scenario& a, const Scenario& b) { return a.file < b.file; });
+    std::sort(out.begin(), out.end(),
+              [](const Scenario& a, const Scenario& b) { return a.file < b.file; });
     return out;
 }
 
@@ -61,17 +62,20 @@ TEST(ScenarioRun, EveryCommittedScriptReachesItsOutcome) {
     for (const Scenario& s : scenarios) {
         TempDir dir;
         std::string trace = dir.GetPath() + "/t.jsonl";
-        RunResult r = RunNightwire({"--headless", "--level", std::to_string(s.level), "--input", s.file, "--seconds",
-                                    std::to_string(RunLength(s.file)), "--seed", "1", "--trace", trace, "--data-dir",
-                                    dir.GetPath() + "/D"});
+        RunResult r =
+            RunNightwire({"--headless", "--level", std::to_string(s.level), "--input", s.file,
+                          "--seconds", std::to_string(RunLength(s.file)), "--seed", "1", "--trace",
+                          trace, "--data-dir", dir.GetPath() + "/D"});
         ASSERT_EQ(r.exitCode, 0) << s.file << "\n" << r.output;
         std::vector<std::string> lines = ReadLines(trace);
         std::vector<std::string> started = TraceEvents(lines, "OnLevelStarted");
         ASSERT_FALSE(started.empty()) << s.file;
-        EXPECT_NE(started[0].find("\"level\":" + std::to_string(s.level)), std::string::npos) << started[0];
+        EXPECT_NE(started[0].find("\"level\":" + std::to_string(s.level)), std::string::npos)
+            << started[0];
         const char* outcome = s.win ? "OnLevelCompleted" : "OnLevelFailed";
         EXPECT_FALSE(TraceEvents(lines, outcome).empty()) << s.file << " never reached " << outcome;
-        EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty()) << s.file;
+        EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty())
+            << s.file;
     }
 }
 
@@ -80,13 +84,15 @@ TEST(ScenarioRun, AWinPaysCoinsAndStoresTheLevelCounters) {
     TempDir dir;
     std::string data = dir.GetPath() + "/D";
     std::string trace = dir.GetPath() + "/t.jsonl";
-    RunResult r = RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds",
-                                std::to_string(RunLength(script)), "--data-dir", data, "--trace", trace});
+    RunResult r =
+        RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds",
+                      std::to_string(RunLength(script)), "--data-dir", data, "--trace", trace});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = ReadLines(trace);
     // The pay-out shows as coins added, the coins' flight plays sounds, and Next was clicked.
     ASSERT_EQ(TraceEvents(lines, "coins_added").size(), 1u);
-    EXPECT_NE(TraceEvents(lines, "coins_added")[0].find("\"consumable\":\"coins\""), std::string::npos);
+    EXPECT_NE(TraceEvents(lines, "coins_added")[0].find("\"consumable\":\"coins\""),
+              std::string::npos);
     EXPECT_FALSE(TraceEvents(lines, "sound").empty());
     ASSERT_EQ(TraceEvents(lines, "click").size(), 1u);
     EXPECT_NE(TraceEvents(lines, "click")[0].find("\"entity\":\"NextButton\""), std::string::npos);
@@ -106,8 +112,9 @@ TEST(ScenarioRun, AScriptedRunReplaysExactly) {
     std::string a = dir.GetPath() + "/a.jsonl", b = dir.GetPath() + "/b.jsonl";
     std::string seconds = std::to_string(RunLength(script));
     for (const std::string& t : {a, b}) {
-        RunResult r = RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds", seconds, "--seed",
-                                    "3", "--trace", t, "--data-dir", t + ".data"});
+        RunResult r =
+            RunNightwire({"--headless", "--level", "1", "--input", script, "--seconds", seconds,
+                          "--seed", "3", "--trace", t, "--data-dir", t + ".data"});
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     EXPECT_EQ(Slurp(a), Slurp(b));
