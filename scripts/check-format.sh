@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Checks that every C++ source follows the committed .clang-format style.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null 2>&1; then
+    echo "clang-format is not installed; skipping the style check"
+    exit 0
+fi
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
