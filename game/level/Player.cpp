@@ -1,5 +1,7 @@
 #include "game/level/Player.h"
 
+#include "game/level/LevelManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +81,7 @@ void Player::Die(const std::string& killerID) {
     if (IsDead()) return;
     SetCanMove(false);
     Character::Die(killerID);
+    FailIfStillPlaying();
 }
 
 void Player::Die(const Transform& killer, const std::string& killerID, float explosionForce,
@@ -86,6 +89,15 @@ void Player::Die(const Transform& killer, const std::string& killerID, float exp
     if (IsDead()) return;
     SetCanMove(false);
     Character::Die(killer, killerID, explosionForce, explosionRadius, upwardModifier);
+    FailIfStillPlaying();
+}
+
+void Player::FailIfStillPlaying() {
+    // Guards, cameras and killer triggers fail the level before they kill the player; a death
+    // from anything else (a turret aimed at the player) must not leave a running level with a
+    // dead player in it.
+    LevelManager* manager = LevelManager::Instance.Get();
+    if (manager && manager->IsLevelActive()) ProgressManager::FailCurrentLevel();
 }
 
 void Player::OnLevelCompleted() {

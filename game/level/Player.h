@@ -87,6 +87,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Fails the level when the player died while it was still being played.
+    void FailIfStillPlaying();
     friend void RegisterGameLevelTypes();
 
     bool isCurrentlyHacking = false;

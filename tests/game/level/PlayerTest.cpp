@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "kit/core/ProgressManager.h"
+
+#include "game/level/LevelManager.h"
+
 #include <cmath>
 
 #include "game/level/Bomb.h"
@@ -206,6 +210,24 @@ TEST_F(PlayerTest, ACharacterDiesOnlyOnce) {
     EXPECT_EQ(Find("Bomb").GetTransform().GetPosition(), bomb);
     EXPECT_FALSE(guard.IsActiveSelf());
     EXPECT_EQ(TraceLines(trace, "\"character_died\"").size(), 1u);
+}
+
+TEST_F(PlayerTest, APlayerKilledWhileTheLevelIsPlayedFailsItOnce) {
+    const std::string trace = OpenTrace();
+    Entity& turret = Entity::Create("Turret");
+    turret.GetTransform().SetPosition({5, 0, 0});
+    player->Die(turret.GetTransform(), "Turret", 30, 2, 0);
+    engine.RunFrames(1);
+    EXPECT_EQ(TraceLines(trace, "\"OnLevelFailed\"").size(), 1u);
+    EXPECT_FALSE(LevelManager::Instance->IsLevelActive());
+}
+
+TEST_F(PlayerTest, APlayerKilledAfterTheLevelWasLostFailsNothingMore) {
+    const std::string trace = OpenTrace();
+    ProgressManager::FailCurrentLevel();  // a guard caught him first
+    player->Die("Guard");
+    engine.RunFrames(1);
+    EXPECT_EQ(TraceLines(trace, "\"OnLevelFailed\"").size(), 1u);
 }
 
 }  // namespace
