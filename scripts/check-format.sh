@@ -6,4 +6,9 @@ if ! command -v clang-format >/dev/null 2>&1; then
     echo "clang-format is not installed; skipping the style check"
     exit 0
 fi
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Files deleted in the work tree but not yet in the index are skipped.
+files=()
+while IFS= read -r -d '' f; do
+    [ -f "$f" ] && files+=("$f")
+done < <(git ls-files -z '*.cpp' '*.h')
+clang-format --dry-run --Werror "${files[@]}"

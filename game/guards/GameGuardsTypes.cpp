@@ -16,6 +16,7 @@
 #include "game/guards/ZFieldOfView.h"
 #include "game/level/Character.h"
 #include "game/level/GameLevelTypes.h"
+#include "kit/utilities/KitUtilitiesTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -84,6 +85,7 @@ void RegisterGameGuardsTypes() {
     // The trigger events carry colliders and OverlapBox names a physics enumeration.
     RegisterCoreTypes();
     RegisterPhysicsTypes();
+    RegisterKitUtilitiesTypes();  // the vision cone's shared base
 
     RegisterType<CustomTrigger, Component>("CustomTrigger")
         .Field("OnEnter", &CustomTrigger::OnEnter)
@@ -101,14 +103,7 @@ void RegisterGameGuardsTypes() {
     RegisterAnimationTypes();
     RegisterAudioTypes();
 
-    RegisterType<ZFieldOfView, Component>("ZFieldOfView")
-        .Field("blocksVision", &ZFieldOfView::blocksVision)
-        .Field("detectables", &ZFieldOfView::detectables)
-        .Field("fov", &ZFieldOfView::fov)
-        .Field("distance", &ZFieldOfView::distance)
-        .Field("rays", &ZFieldOfView::rays)
-        .Op("SetFOV", &ZFieldOfView::SetFOV)
-        .Op("SetDistance", &ZFieldOfView::SetDistance);
+    RegisterType<ZFieldOfView, FieldOfViewBase>("ZFieldOfView");
 
     using HolderPoint = WaypointsHolder::WayPoint;
     RegisterType<HolderPoint>("WaypointsHolder.WayPoint")

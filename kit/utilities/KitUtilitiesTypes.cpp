@@ -45,17 +45,19 @@ void RegisterKitUtilitiesTypes() {
         .Op("Event9", &Relay::Event9)
         .Op("Event10", &Relay::Event10);
 
-    // The kit's vision cone; the game registers its own ZFieldOfView under that name.
-    RegisterType<kit::ZFieldOfView, Component>("KitZFieldOfView")
+    // Both vision cones share their fields; the game registers its own ZFieldOfView under that
+    // name, so the kit's is "KitZFieldOfView".
+    RegisterType<FieldOfViewBase, Component>("FieldOfViewBase")
+        .Field("blocksVision", &FieldOfViewBase::blocksVision)
+        .Field("detectables", &FieldOfViewBase::detectables)
+        .Field("fov", &FieldOfViewBase::fov)
+        .Field("distance", &FieldOfViewBase::distance)
+        .Field("rays", &FieldOfViewBase::rays)
+        .Op("SetFOV", &FieldOfViewBase::SetFOV)
+        .Op("SetDistance", &FieldOfViewBase::SetDistance);
+    RegisterType<kit::ZFieldOfView, FieldOfViewBase>("KitZFieldOfView")
         .Field("OnSightEnter", &kit::ZFieldOfView::OnSightEnter)
-        .Field("OnSightExit", &kit::ZFieldOfView::OnSightExit)
-        .Field("blocksVision", &kit::ZFieldOfView::blocksVision)
-        .Field("detectables", &kit::ZFieldOfView::detectables)
-        .Field("fov", &kit::ZFieldOfView::fov)
-        .Field("distance", &kit::ZFieldOfView::distance)
-        .Field("rays", &kit::ZFieldOfView::rays)
-        .Op("SetFOV", &kit::ZFieldOfView::SetFOV)
-        .Op("SetDistance", &kit::ZFieldOfView::SetDistance);
+        .Field("OnSightExit", &kit::ZFieldOfView::OnSightExit);
 }
 
 }  // namespace nw

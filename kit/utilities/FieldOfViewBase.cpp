@@ -1,4 +1,4 @@
-#include "kit/utilities/KitZFieldOfView.h"
+#include "kit/utilities/FieldOfViewBase.h"
 
 #include <string>
 
@@ -6,20 +6,21 @@
 #include "platform/core/Entity.h"
 #include "platform/render/MeshFilter.h"
 
-namespace nw::kit {
+namespace nw {
 
-void ZFieldOfView::SetFOV(int value) {
+void FieldOfViewBase::SetFOV(int value) {
     fov = static_cast<float>(value);
     // Float division: a whole fov over the steps need not be a whole number of degrees.
     if (rays >= 1) angleStep = fov / static_cast<float>(rays);
 }
 
-void ZFieldOfView::SetDistance(float value) {
+void FieldOfViewBase::SetDistance(float value) {
     distance = value;
 }
 
-void ZFieldOfView::Start() {
-    const std::string where = "KitZFieldOfView on \"" + GetEntity().GetPath() + "\": ";
+void FieldOfViewBase::Start() {
+    const std::string where =
+        std::string(GetConeName()) + " on \"" + GetEntity().GetPath() + "\": ";
     if (rays < 1) {
         Log::Error(where + "rays is " + std::to_string(rays) +
                    ", expected at least 1; the cone sees nothing");
@@ -38,14 +39,14 @@ void ZFieldOfView::Start() {
     setUp_ = true;
 }
 
-void ZFieldOfView::Update() {
+void FieldOfViewBase::Update() {
     if (!setUp_) return;
     FieldOfViewSweep::Settings s{blocksVision, detectables, allDetectableLayers, fov, distance,
                                  rays,         angleStep};
     if (s.rays < 1) return;
     sweep_.Run(
-        GetTransform(), s, objectsInSight, *fovMesh, [this](Entity& e) { OnSightEnter.Invoke(&e); },
-        [this](Entity& e) { OnSightExit.Invoke(&e); });
+        GetTransform(), s, objectsInSight, *fovMesh, [this](Entity& e) { RaiseSightEnter(e); },
+        [this](Entity& e) { RaiseSightExit(e); });
 }
 
-}  // namespace nw::kit
+}  // namespace nw
