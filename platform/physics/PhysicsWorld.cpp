@@ -3,9 +3,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -20,7 +17,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/physics/BulletConversions.h"
-#include "platform/physics/RayCastBound.h"
 #include "platform/physics/TriggerPairTracker.h"
 
 namespace nw {
@@ -341,52 +337,6 @@ private:
     const btCollisionObject* a;
 };
 
-class RayCollector : public btCollisionWorld::RayResultCallback {
-public:
-    struct Hit {
-        btScalar fraction;
-        btVector3 normal;
-        std::uint64_t id;
-    };
-
-    RayCollector(std::uint32_t mask, bool hitTriggers, bool all)
-        : mask(mask), hitTriggers(hitTriggers), all(all) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAdmits(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                           hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderData* collider = Resolve(result.m_collisionObject, child);
-        // A rejected child keeps the current bound, so children farther along still count.
-        if (collider == nullptr || (collider->LayerBit() & mask) == 0) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace
-                               ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() *
-                                     result.m_hitNormalLocal;
-        if (normal.length2() > 0) normal.normalize();
-        const Hit hit{result.m_hitFraction, normal, collider->desc.userId};
-        if (all) {
-            hits.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (hits.empty() || hit.fraction < hits.front().fraction) hits.assign(1, hit);
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        return result.m_hitFraction;
-    }
-
-    std::vector<Hit> hits;
-
-private:
-    std::uint32_t mask;
-    bool hitTriggers;
-    bool all;
-};
-
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject* query, std::uint32_t mask, bool hitTriggers)
@@ -418,9 +368,7 @@ private:
     bool hitTriggers;
 };
 
-// Every broadphase object that can pass a query's mask and trigger policy, in the order the
-// broadphase visits its trees. A ray test meets the objects on its way in that same order, and
-// that order decides between hits at equal distance.
+// Every broadphase object that can pass a query's mask and trigger policy.
 class CandidateCollector : public btBroadphaseAabbCallback {
 public:
     CandidateCollector(std::vector<const btCollisionObject*>& objects, std::uint32_t mask,
@@ -439,146 +387,244 @@ private:
     bool hitTriggers;
 };
 
-// The nearest hit on one object, accepted exactly as RayCollector accepts hits, without a list.
-class NearestCollector : public btCollisionWorld::RayResultCallback {
+// The same for the objects whose broadphase boxes a ray segment crosses.
+class RayCandidateCollector : public btBroadphaseRayCallback {
 public:
-    NearestCollector(std::uint32_t mask, bool hitTriggers) : mask(mask), hitTriggers(hitTriggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAdmits(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                           hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderData* collider = Resolve(result.m_collisionObject, child);
-        if (collider == nullptr || (collider->LayerBit() & mask) == 0) return m_closestHitFraction;
-        btVector3 hitNormal = normalInWorldSpace
-                                  ? result.m_hitNormalLocal
-                                  : result.m_collisionObject->getWorldTransform().getBasis() *
-                                        result.m_hitNormalLocal;
-        if (hitNormal.length2() > 0) hitNormal.normalize();
-        if (!found || result.m_hitFraction < fraction) {
-            found = true;
-            fraction = result.m_hitFraction;
-            normal = hitNormal;
-            id = collider->desc.userId;
+    RayCandidateCollector(const btVector3& from, const btVector3& to,
+                          std::vector<const btCollisionObject*>& objects, std::uint32_t mask,
+                          bool hitTriggers)
+        : collector(objects, mask, hitTriggers) {
+        // The cached values btCollisionWorld::rayTest gives the broadphase.
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] =
+                direction[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[a];
+            m_signs[a] = m_rayDirectionInverse[a] < btScalar(0);
         }
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        return result.m_hitFraction;
+        m_lambda_max = direction.dot(to - from);
     }
 
-    bool found = false;
-    btScalar fraction = 1;
-    btVector3 normal{0, 0, 0};
+    bool process(const btBroadphaseProxy* proxy) override { return collector.process(proxy); }
+
+private:
+    CandidateCollector collector;
+};
+
+// A query ray in double precision: start, unit direction and how far it reaches.
+struct QueryRay {
+    glm::dvec3 from{0.0};
+    glm::dvec3 unit{0.0};
+    double length = 0.0;
+};
+
+// A box, sphere or capsule of a collider placed in the world, for exact ray tests.
+struct RayShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Sphere;
+    glm::dvec3 center{0.0};
+    glm::dmat3 axes{1.0};  // columns: the shape's own axes in world space
+    glm::dvec3 half{0.0};  // box half extents
+    double radius = 0.0;
+    double halfHeight = 0.0;  // capsule: half the length of its inner segment
+    int axis = 1;             // capsule: the local axis of its segment
+    double bound = 0.0;       // radius of a sphere around center holding the shape
     std::uint64_t id = 0;
-
-private:
-    std::uint32_t mask;
-    bool hitTriggers;
 };
 
-// The moving point of Bullet's convex ray test: the zero vector is its support in every
-// direction, bit for bit what the radius-0 sphere of rayTestSingle gives, minus the square root
-// that sphere spends on it.
-class PointShape : public btSphereShape {
-public:
-    PointShape() : btSphereShape(0) { setMargin(0); }
-    btVector3 localGetSupportingVertex(const btVector3&) const override {
-        return btVector3(0, 0, 0);
-    }
+// Where a ray first meets a shape.
+struct ShapeHit {
+    double distance = 0.0;
+    glm::dvec3 normal{0.0};
+    std::uint64_t id = 0;
 };
 
-// The test rayTestSingle runs on a convex shape (Bullet's sub-simplex cast of a point), called
-// directly with a solver kept between calls; the results are the same to the bit.
-class ConvexRayTest {
-public:
-    // True with the fraction and unit normal RayCollector would record for this shape.
-    bool Cast(const btTransform& from, const btTransform& to, const btConvexShape& shape,
-              const btTransform& where, btScalar& fraction, btVector3& normal) {
-        btSubsimplexConvexCast cast(&point, &shape, &solver);
-        btConvexCast::CastResult result;
-        result.m_fraction = 1;
-        if (!cast.calcTimeOfImpact(from, to, where, where, result)) return false;
-        // rayTestSingle's acceptance and normalisation, then RayCollector's normalisation.
-        if (result.m_normal.length2() <= btScalar(0.0001) || !(result.m_fraction < 1)) return false;
-        fraction = result.m_fraction;
-        normal = result.m_normal;
-        normal.normalize();
-        if (normal.length2() > 0) normal.normalize();
-        return true;
-    }
+// The order of hits: nearer first, equal distances by collider id.
+bool Before(const ShapeHit& a, const ShapeHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
+}
 
-private:
-    btVoronoiSimplexSolver solver;
-    PointShape point;
-};
+glm::dvec3 Wide(const btVector3& v) {
+    return glm::dvec3(v.x(), v.y(), v.z());
+}
 
-// Appends the hit-distance bound of a Bullet shape placed at transform; false for a shape type
-// that has none (objects with such shapes are always tested).
-bool AddBound(const btCollisionShape* shape, const btTransform& transform,
-              std::vector<RayCastBound>& out) {
-    const btVector3& origin = transform.getOrigin();
-    const glm::dvec3 center(origin.x(), origin.y(), origin.z());
+// Appends the shape placed at transform; shapes of other types are never made by this service.
+void AddRayShape(const btCollisionShape* shape, const btTransform& transform, std::uint64_t id,
+                 std::vector<RayShape>& out) {
+    RayShape s;
+    s.id = id;
+    s.center = Wide(transform.getOrigin());
     const btMatrix3x3& basis = transform.getBasis();
-    auto column = [&basis](int i) {
-        const btVector3 c = basis.getColumn(i);
-        return glm::dvec3(c.x(), c.y(), c.z());
-    };
+    s.axes =
+        glm::dmat3(Wide(basis.getColumn(0)), Wide(basis.getColumn(1)), Wide(basis.getColumn(2)));
     switch (shape->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 half =
-                static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            out.push_back(RayCastBound::Box(center, glm::dmat3(column(0), column(1), column(2)),
-                                            glm::dvec3(half.x(), half.y(), half.z())));
-            return true;
-        }
+        case BOX_SHAPE_PROXYTYPE:
+            s.kind = RayShape::Kind::Box;
+            // The margin lies inside Bullet's box, so these are its full half extents.
+            s.half = Wide(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+            s.bound = glm::length(s.half);
+            break;
         case SPHERE_SHAPE_PROXYTYPE:
-            out.push_back(RayCastBound::Sphere(
-                center, static_cast<const btSphereShape*>(shape)->getRadius()));
-            return true;
+            s.kind = RayShape::Kind::Sphere;
+            s.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            s.bound = s.radius;
+            break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            out.push_back(RayCastBound::Capsule(center,
-                                                glm::normalize(column(capsule->getUpAxis())),
-                                                capsule->getRadius(), capsule->getHalfHeight()));
-            return true;
+            s.kind = RayShape::Kind::Capsule;
+            s.radius = capsule->getRadius();
+            s.halfHeight = capsule->getHalfHeight();
+            s.axis = capsule->getUpAxis();
+            s.bound = s.radius + s.halfHeight;
+            break;
         }
         default:
-            return false;
+            return;
+    }
+    out.push_back(s);
+}
+
+// Appends the shapes of object that the mask admits: its own, or the compound children's.
+void AddRayShapes(const btCollisionObject* object, std::uint32_t mask, std::vector<RayShape>& out) {
+    if (object->getUserIndex() == ColliderTag) {
+        const auto* collider = static_cast<const ColliderData*>(object->getUserPointer());
+        AddRayShape(object->getCollisionShape(), object->getWorldTransform(), collider->desc.userId,
+                    out);
+    } else if (object->getUserIndex() == BodyTag) {
+        const auto* body = static_cast<const BodyData*>(object->getUserPointer());
+        const btCompoundShape& compound = *body->compound;
+        const int count =
+            std::min(compound.getNumChildShapes(), static_cast<int>(body->children.size()));
+        for (int i = 0; i < count; ++i) {
+            const ColliderData* child = body->children[i];
+            if ((child->LayerBit() & mask) == 0) continue;
+            AddRayShape(compound.getChildShape(i),
+                        object->getWorldTransform() * compound.getChildTransform(i),
+                        child->desc.userId, out);
+        }
     }
 }
 
-// One object gathered for a fan of rays.
-struct FanCandidate {
-    const btCollisionObject* object = nullptr;
-    // The object's broadphase box as the broadphase's ray test sees it.
-    btVector3 box[2];
-    // The shape of a collider's own object when convex, tested directly; else null, and the
-    // object goes through rayTestSingle (a body's compound of solid colliders).
-    const btConvexShape* convex = nullptr;
-    // Bounds of its shapes (of the children the mask admits, for a body) at
-    // [firstBound, firstBound + boundCount), made when first needed.
-    bool boundsMade = false;
-    bool bounded = true;  // false: some shape has no bound
-    std::uint32_t firstBound = 0;
-    std::uint32_t boundCount = 0;
-};
+// Entry of the ray from (local) origin o along unit d into the sphere of radius r around c;
+// false when it misses, starts inside, or the sphere lies behind.
+bool EnterSphere(const glm::dvec3& o, const glm::dvec3& d, const glm::dvec3& c, double r, double& t,
+                 glm::dvec3& normal) {
+    const glm::dvec3 oc = o - c;
+    const double b = glm::dot(oc, d);
+    const double k = glm::dot(oc, oc) - r * r;
+    if (k < 0) return false;
+    const double disc = b * b - k;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0) return false;
+    normal = o + d * t - c;
+    return true;
+}
 
-// Working memory of RaycastFan, kept between calls so that a fan allocates nothing.
-struct FanScratch {
+// Exact first contact of the ray with the shape within the ray's length. A ray starting inside
+// the shape does not meet it; one starting on its surface and heading in meets it at 0.
+bool Intersect(const RayShape& s, const QueryRay& ray, ShapeHit& hit) {
+    glm::dvec3 normal(0.0);
+    double t = 0;
+    if (s.kind == RayShape::Kind::Sphere) {
+        if (!EnterSphere(ray.from, ray.unit, s.center, s.radius, t, normal)) return false;
+    } else {
+        const glm::dmat3 toLocal = glm::transpose(s.axes);
+        const glm::dvec3 o = toLocal * (ray.from - s.center);
+        const glm::dvec3 d = toLocal * ray.unit;
+        glm::dvec3 local(0.0);
+        if (s.kind == RayShape::Kind::Box) {
+            // Slab test: the ray is inside the box between the last entry and the first exit.
+            double enter = -std::numeric_limits<double>::infinity();
+            double exit = std::numeric_limits<double>::infinity();
+            int face = -1;
+            for (int a = 0; a < 3; ++a) {
+                if (d[a] == 0) {
+                    if (std::fabs(o[a]) > s.half[a]) return false;
+                    continue;
+                }
+                const double t1 = (-s.half[a] - o[a]) / d[a];
+                const double t2 = (s.half[a] - o[a]) / d[a];
+                if (std::min(t1, t2) > enter) {
+                    enter = std::min(t1, t2);
+                    face = a;
+                }
+                exit = std::min(exit, std::max(t1, t2));
+            }
+            if (face < 0 || enter > exit || enter < 0) return false;
+            t = enter;
+            local[face] = d[face] > 0 ? -1.0 : 1.0;
+        } else {
+            // Capsule: the segment's distance from the start tells inside; the entry is the
+            // nearest of the side's and the caps'.
+            const int a = s.axis;
+            glm::dvec3 onSegment(0.0);
+            onSegment[a] = std::clamp(o[a], -s.halfHeight, s.halfHeight);
+            const glm::dvec3 off = o - onSegment;
+            if (glm::dot(off, off) < s.radius * s.radius) return false;
+            bool found = false;
+            glm::dvec3 po = o;
+            glm::dvec3 pd = d;
+            po[a] = 0;
+            pd[a] = 0;
+            const double qa = glm::dot(pd, pd);
+            if (qa > 0) {
+                const double qb = glm::dot(po, pd);
+                const double qc = glm::dot(po, po) - s.radius * s.radius;
+                const double disc = qb * qb - qa * qc;
+                if (disc >= 0) {
+                    const double side = (-qb - std::sqrt(disc)) / qa;
+                    const double along = o[a] + d[a] * side;
+                    if (side >= 0 && along >= -s.halfHeight && along <= s.halfHeight) {
+                        found = true;
+                        t = side;
+                        local = po + pd * side;
+                    }
+                }
+            }
+            for (double end : {-s.halfHeight, s.halfHeight}) {
+                glm::dvec3 cap(0.0);
+                cap[a] = end;
+                double tc = 0;
+                glm::dvec3 nc(0.0);
+                if (EnterSphere(o, d, cap, s.radius, tc, nc) && (!found || tc < t)) {
+                    found = true;
+                    t = tc;
+                    local = nc;
+                }
+            }
+            if (!found) return false;
+        }
+        normal = s.axes * local;
+    }
+    if (t > ray.length) return false;
+    const double length = glm::length(normal);
+    hit.distance = t;
+    hit.normal = length > 0 ? normal / length : glm::dvec3(0.0);
+    hit.id = s.id;
+    return true;
+}
+
+// Whether the ray may meet the shape: it passes within the shape's bounding sphere, inside the
+// ray's reach. Generous by a little, so that rounding never drops a shape the ray meets.
+bool MayMeet(const RayShape& s, const QueryRay& ray) {
+    const glm::dvec3 toCenter = s.center - ray.from;
+    const double along = glm::dot(toCenter, ray.unit);
+    const double r = s.bound * (1 + 1e-9) + 1e-9;
+    if (along < -r || along > ray.length + r) return false;
+    return glm::dot(toCenter, toCenter) - along * along <= r * r;
+}
+
+// How far object boxes are widened for ray queries reaching length, for rounding.
+float RayBoxPadding(float length) {
+    return 0.01f + 1.0e-5f * length;
+}
+
+// Working memory of the ray queries, kept between calls so that they allocate nothing.
+struct RayScratch {
     std::vector<const btCollisionObject*> objects;
-    std::vector<FanCandidate> candidates;
-    // Spheres around the candidates' broadphase boxes, relative to the rays' start, one array
-    // per coordinate so that the first sifting of each ray runs as one vector loop.
-    std::vector<float> sphereX, sphereY, sphereZ, sphereRadius;
-    std::vector<std::uint32_t> near;
-    std::vector<RayCastBound> bounds;
-    // (where the ray enters the broadphase box, candidate index) for one ray.
-    std::vector<std::pair<btScalar, std::uint32_t>> order;
-    ConvexRayTest convex;
+    std::vector<RayShape> shapes;
+    std::vector<ShapeHit> hits;
 };
 
 std::unique_ptr<btBoxShape> MakeBox(const Vector3& halfExtents) {
@@ -684,7 +730,7 @@ struct PhysicsWorld::Impl {
     SlotArray<JointData, JointHandle> joints;
     TriggerPairTracker tracker;
     std::vector<TriggerEvent> events;
-    FanScratch fan;
+    RayScratch rays;
 
     Impl() {
         configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -1011,61 +1057,68 @@ struct PhysicsWorld::Impl {
         return queriesHitTriggers;
     }
 
-    std::vector<RayCollector::Hit> CastRay(const Vector3& origin, const Vector3& direction,
-                                           float maxDistance, std::uint32_t mask,
-                                           QueryTriggerPolicy policy, bool all, float& length) {
+    // The ray of a query with a finite start and direction: false for a zero direction.
+    static bool MakeRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                        QueryRay& ray) {
+        const glm::dvec3 d(direction);
+        const double length = glm::length(d);
+        if (!(length >= 1.0e-12)) return false;
+        ray.from = glm::dvec3(origin);
+        ray.unit = d / length;
+        ray.length = std::min(maxDistance, MaxRayLength);
+        return true;
+    }
+
+    static RayHit ToRayHit(const QueryRay& ray, const ShapeHit& hit) {
+        return RayHit{Vector3(ray.from + ray.unit * hit.distance), Vector3(hit.normal),
+                      static_cast<float>(hit.distance), hit.id};
+    }
+
+    // Every collider the ray meets (all) or the first one by Before, exact for every shape.
+    // The broadphase finds the objects whose boxes the ray crosses; each of their admitted
+    // shapes is then tested exactly.
+    std::vector<RayHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                std::uint32_t mask, QueryTriggerPolicy policy, bool all) {
         if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
             Refuse("Raycast", "origin, direction or distance is not finite");
             return {};
         }
-        const float directionLength = glm::length(direction);
-        if (directionLength < 1.0e-12f || maxDistance <= 0 || mask == 0) return {};
+        QueryRay ray;
+        if (maxDistance <= 0 || mask == 0 || !MakeRay(origin, direction, maxDistance, ray)) {
+            return {};
+        }
         FlushAll();
-        length = std::min(maxDistance, MaxRayLength);
+        RayScratch& s = rays;
+        s.objects.clear();
+        s.shapes.clear();
+        s.hits.clear();
         const btVector3 from = ToBullet(origin);
-        const btVector3 to = from + ToBullet(direction / directionLength) * length;
-        RayCollector collector(mask, HitTriggers(policy), all);
-        world->rayTest(from, to, collector);
-        return collector.hits;
-    }
-
-    // Whether Bullet's ray test of the segment from start to end may report candidate within
-    // limit; makes the candidate's bounds on first use.
-    bool MayReportWithin(FanCandidate& candidate, const glm::dvec3& start, const glm::dvec3& end,
-                         double limit, std::uint32_t mask) {
-        FanScratch& s = fan;
-        if (!candidate.boundsMade) {
-            candidate.boundsMade = true;
-            candidate.firstBound = static_cast<std::uint32_t>(s.bounds.size());
-            const btCollisionObject* object = candidate.object;
-            if (object->getUserIndex() == BodyTag) {
-                const auto* body = static_cast<const BodyData*>(object->getUserPointer());
-                const btCompoundShape& compound = *body->compound;
-                for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                    if ((body->children[i]->LayerBit() & mask) == 0) continue;
-                    candidate.bounded &= AddBound(
-                        compound.getChildShape(i),
-                        object->getWorldTransform() * compound.getChildTransform(i), s.bounds);
-                }
-            } else {
-                candidate.bounded =
-                    AddBound(object->getCollisionShape(), object->getWorldTransform(), s.bounds);
+        const btVector3 to = ToBullet(Vector3(ray.from + ray.unit * ray.length));
+        // Object boxes are only as tight as single precision, and a ray may graze a shape
+        // right at its box; widened boxes keep every shape the exact test may report.
+        const btScalar pad = RayBoxPadding(static_cast<float>(ray.length));
+        const btVector3 padding(pad, pad, pad);
+        RayCandidateCollector collector(from, to, s.objects, mask, HitTriggers(policy));
+        broadphase->rayTest(from, to, collector, -padding, padding);
+        for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
+        ShapeHit hit;
+        for (const RayShape& shape : s.shapes) {
+            if (!Intersect(shape, ray, hit)) continue;
+            if (all || s.hits.empty()) {
+                s.hits.push_back(hit);
+            } else if (Before(hit, s.hits.front())) {
+                s.hits.front() = hit;
             }
-            candidate.boundCount =
-                static_cast<std::uint32_t>(s.bounds.size()) - candidate.firstBound;
         }
-        if (!candidate.bounded) return true;
-        for (std::uint32_t j = 0; j < candidate.boundCount; ++j) {
-            if (s.bounds[candidate.firstBound + j].MayReportWithin(start, end, limit)) return true;
-        }
-        return false;
+        std::sort(s.hits.begin(), s.hits.end(), Before);
+        std::vector<RayHit> result;
+        result.reserve(s.hits.size());
+        for (const ShapeHit& h : s.hits) result.push_back(ToRayHit(ray, h));
+        return result;
     }
 
-    // Gathers the candidates of the whole fan with one broadphase query, then settles each ray
-    // with Bullet's own per-object ray test, run on the objects whose broadphase boxes rayTest
-    // would find on that ray, except those that provably cannot report a hit as near as the best
-    // so far. Ties go to the object the broadphase visits first, as in rayTest, so every ray
-    // reports what CastRay reports.
+    // Gathers the shapes of the whole fan with one broadphase query, then settles each ray
+    // with the same exact tests as CastRay, on the shapes whose bounding spheres it passes.
     void CastFan(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
                  std::uint32_t mask, QueryTriggerPolicy policy,
                  std::vector<std::optional<RayHit>>& out) {
@@ -1082,155 +1135,44 @@ struct PhysicsWorld::Impl {
         }
         if (maxDistance <= 0 || mask == 0 || directions.empty()) return;
         FlushAll();
-        const float length = std::min(maxDistance, MaxRayLength);
-        const bool hitTriggers = HitTriggers(policy);
 
-        // The ray ends exactly as CastRay computes them, and their bounding box.
-        const btVector3 from = ToBullet(origin);
-        btVector3 boxMin = from;
-        btVector3 boxMax = from;
+        // The box around every ray's segment holds each object box a ray crosses.
+        const float length = std::min(maxDistance, MaxRayLength);
+        btVector3 boxMin = ToBullet(origin);
+        btVector3 boxMax = boxMin;
         for (const Vector3& direction : directions) {
-            if (!IsFinite(direction)) continue;
-            const float directionLength = glm::length(direction);
-            if (directionLength < 1.0e-12f) continue;
-            const btVector3 to = from + ToBullet(direction / directionLength) * length;
+            QueryRay ray;
+            if (!IsFinite(direction) || !MakeRay(origin, direction, maxDistance, ray)) continue;
+            const btVector3 to = ToBullet(Vector3(ray.from + ray.unit * ray.length));
             boxMin.setMin(to);
             boxMax.setMax(to);
         }
-        // Room for rounding in the broadphase's own ray-box test.
-        const btScalar pad = 0.01f + 1.0e-5f * length;
+        const btScalar pad = RayBoxPadding(length);
         const btVector3 padding(pad, pad, pad);
-
-        FanScratch& s = fan;
+        RayScratch& s = rays;
         s.objects.clear();
-        s.candidates.clear();
-        s.bounds.clear();
-        CandidateCollector collector(s.objects, mask, hitTriggers);
+        s.shapes.clear();
+        CandidateCollector collector(s.objects, mask, HitTriggers(policy));
         broadphase->aabbTest(boxMin - padding, boxMax + padding, collector);
-        s.sphereX.clear();
-        s.sphereY.clear();
-        s.sphereZ.clear();
-        s.sphereRadius.clear();
-        for (const btCollisionObject* object : s.objects) {
-            FanCandidate candidate;
-            candidate.object = object;
-            const btDbvtVolume& volume =
-                static_cast<const btDbvtProxy*>(object->getBroadphaseHandle())->leaf->volume;
-            candidate.box[0] = volume.Mins();
-            candidate.box[1] = volume.Maxs();
-            const btVector3 center = (volume.Mins() + volume.Maxs()) * 0.5f - from;
-            s.sphereX.push_back(center.x());
-            s.sphereY.push_back(center.y());
-            s.sphereZ.push_back(center.z());
-            // Generous, so that the sphere also holds whatever the box test accepts by rounding.
-            s.sphereRadius.push_back(volume.Extents().length() * 1.001f + pad);
-            const btCollisionShape* shape = object->getCollisionShape();
-            if (object->getUserIndex() == ColliderTag && shape->isConvex()) {
-                candidate.convex = static_cast<const btConvexShape*>(shape);
-            }
-            s.candidates.push_back(candidate);
-        }
-        if (s.candidates.empty()) return;
+        for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
+        if (s.shapes.empty()) return;
 
-        btTransform fromTransform;
-        fromTransform.setIdentity();
-        fromTransform.setOrigin(from);
-        const glm::dvec3 start(from.x(), from.y(), from.z());
         for (std::size_t i = 0; i < directions.size(); ++i) {
-            const Vector3& direction = directions[i];
-            if (!IsFinite(direction)) continue;
-            const float directionLength = glm::length(direction);
-            if (directionLength < 1.0e-12f) continue;
-            const btVector3 to = from + ToBullet(direction / directionLength) * length;
-            btTransform toTransform;
-            toTransform.setIdentity();
-            toTransform.setOrigin(to);
-            const glm::dvec3 end(to.x(), to.y(), to.z());
-
-            // The broadphase ray test's own box test, on the values rayTest derives from the
-            // ray, so that exactly the objects it hands to the narrow phase take part; nearest
-            // box first, since the nearest hit usually lies there.
-            btVector3 rayDirection = to - from;
-            rayDirection.normalize();
-            btVector3 inverse;
-            unsigned int signs[3];
-            for (int a = 0; a < 3; ++a) {
-                inverse[a] = rayDirection[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT)
-                                                            : btScalar(1) / rayDirection[a];
-                signs[a] = inverse[a] < btScalar(0);
+            QueryRay ray;
+            if (!IsFinite(directions[i]) || !MakeRay(origin, directions[i], maxDistance, ray)) {
+                continue;
             }
-            const btScalar lambdaMax = rayDirection.dot(to - from);
-            const std::size_t count = s.candidates.size();
-            s.near.resize(count);
-            {
-                const float dx = rayDirection.x(), dy = rayDirection.y(), dz = rayDirection.z();
-                const float* xs = s.sphereX.data();
-                const float* ys = s.sphereY.data();
-                const float* zs = s.sphereZ.data();
-                const float* rs = s.sphereRadius.data();
-                std::uint32_t* near = s.near.data();
-                for (std::size_t k = 0; k < count; ++k) {
-                    const float along = xs[k] * dx + ys[k] * dy + zs[k] * dz;
-                    const float aside =
-                        xs[k] * xs[k] + ys[k] * ys[k] + zs[k] * zs[k] - along * along;
-                    near[k] =
-                        (along >= -rs[k]) & (along <= length + rs[k]) & (aside <= rs[k] * rs[k]);
-                }
-            }
-            s.order.clear();
-            for (std::uint32_t k = 0; k < count; ++k) {
-                btScalar enter = 1;
-                if (s.near[k] &&
-                    btRayAabb2(from, inverse, signs, s.candidates[k].box, enter, 0, lambdaMax)) {
-                    s.order.emplace_back(enter, k);
-                }
-            }
-            std::sort(s.order.begin(), s.order.end());
-
             bool found = false;
-            btScalar bestFraction = 1;
-            btVector3 bestNormal(0, 0, 0);
-            std::uint64_t bestId = 0;
-            std::uint32_t bestCandidate = 0;
-            for (const auto& [enter, k] : s.order) {
-                FanCandidate& candidate = s.candidates[k];
-                if (found && !MayReportWithin(candidate, start, end,
-                                              static_cast<double>(bestFraction) * length, mask)) {
-                    continue;
-                }
-                const btCollisionObject* object = candidate.object;
-                btScalar fraction = 1;
-                btVector3 normal(0, 0, 0);
-                std::uint64_t id = 0;
-                if (candidate.convex) {
-                    if (!s.convex.Cast(fromTransform, toTransform, *candidate.convex,
-                                       object->getWorldTransform(), fraction, normal)) {
-                        continue;
-                    }
-                    id = static_cast<const ColliderData*>(object->getUserPointer())->desc.userId;
-                } else {
-                    NearestCollector hit(mask, hitTriggers);
-                    btCollisionWorld::rayTestSingle(
-                        fromTransform, toTransform, const_cast<btCollisionObject*>(object),
-                        object->getCollisionShape(), object->getWorldTransform(), hit);
-                    if (!hit.found) continue;
-                    fraction = hit.fraction;
-                    normal = hit.normal;
-                    id = hit.id;
-                }
-                if (!found || fraction < bestFraction ||
-                    (fraction == bestFraction && k < bestCandidate)) {
+            ShapeHit best;
+            ShapeHit hit;
+            for (const RayShape& shape : s.shapes) {
+                if (!MayMeet(shape, ray) || !Intersect(shape, ray, hit)) continue;
+                if (!found || Before(hit, best)) {
                     found = true;
-                    bestFraction = fraction;
-                    bestNormal = normal;
-                    bestId = id;
-                    bestCandidate = k;
+                    best = hit;
                 }
             }
-            if (!found) continue;
-            const float distance = bestFraction * length;
-            out[i] = RayHit{origin + glm::normalize(direction) * distance, ToEngine(bestNormal),
-                            distance, bestId};
+            if (found) out[i] = ToRayHit(ray, best);
         }
     }
 
@@ -1817,33 +1759,15 @@ bool PhysicsWorld::IsValid(JointHandle joint) const {
 std::optional<RayHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, std::uint32_t layerMask,
                                             QueryTriggerPolicy policy) const {
-    float length = 0;
-    const auto hits =
-        impl->CastRay(origin, direction, maxDistance, layerMask, policy, false, length);
+    auto hits = impl->CastRay(origin, direction, maxDistance, layerMask, policy, false);
     if (hits.empty()) return std::nullopt;
-    const Vector3 unit = glm::normalize(direction);
-    const float distance = hits.front().fraction * length;
-    return RayHit{origin + unit * distance, ToEngine(hits.front().normal), distance,
-                  hits.front().id};
+    return hits.front();
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                              float maxDistance, std::uint32_t layerMask,
                                              QueryTriggerPolicy policy) const {
-    float length = 0;
-    const auto hits =
-        impl->CastRay(origin, direction, maxDistance, layerMask, policy, true, length);
-    std::vector<RayHit> result;
-    if (hits.empty()) return result;
-    const Vector3 unit = glm::normalize(direction);
-    for (const auto& hit : hits) {
-        const float distance = hit.fraction * length;
-        result.push_back({origin + unit * distance, ToEngine(hit.normal), distance, hit.id});
-    }
-    std::sort(result.begin(), result.end(), [](const RayHit& a, const RayHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.colliderId < b.colliderId;
-    });
-    return result;
+    return impl->CastRay(origin, direction, maxDistance, layerMask, policy, true);
 }
 
 void PhysicsWorld::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,

@@ -144,8 +144,9 @@ public:
 
     // Queries. A collider is considered when bit (its layer) of layerMask is set and the trigger
     // policy admits it; disabled colliders never count.
-    // Nearest collider along the ray within maxDistance (infinite allowed); none for a zero
-    // direction.
+    // Nearest collider along the ray within maxDistance (infinite allowed), exact for every
+    // shape; equal distances go to the lower colliderId. A collider the ray starts inside is not
+    // reported. None for a zero direction.
     std::optional<RayHit> Raycast(const Vector3& origin, const Vector3& direction,
                                   float maxDistance, std::uint32_t layerMask = ~0u,
                                   QueryTriggerPolicy policy = QueryTriggerPolicy::UseGlobal) const;
@@ -155,7 +156,7 @@ public:
                                    QueryTriggerPolicy policy = QueryTriggerPolicy::UseGlobal) const;
     // One nearest-hit ray from origin per entry of directions: out (resized to directions.size())
     // holds at i exactly what Raycast(origin, directions[i], maxDistance, layerMask, policy)
-    // returns. Cheaper than separate casts: the candidates are gathered once for the whole fan.
+    // returns. Cheaper than separate casts: the shapes are gathered once for the whole fan.
     void RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                     float maxDistance, std::uint32_t layerMask, QueryTriggerPolicy policy,
                     std::vector<std::optional<RayHit>>& out) const;

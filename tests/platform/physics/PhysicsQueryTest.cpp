@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/platform/physics/PhysicsTestScene.h"
 
 namespace nw::test {
@@ -94,6 +96,83 @@ TEST_F(PhysicsQueries, CompoundChildrenAreHitAndMaskedOneByOne) {
     EXPECT_NEAR(far->distance, 4.5f, 1e-3f);
     EXPECT_EQ(IdsOf(world.RaycastAll(origin, Right, 20)), (Ids{50, 60}));
     EXPECT_EQ(world.OverlapSphere({2, 10, 0}, 3, 1u << 5), (Ids{50}));
+}
+
+using PhysicsRayExactness = PhysicsScene;
+
+// Distances and normals worked out by hand for each shape kind, near misses and near hits at
+// the rims, a sheet-thin box and a ray starting inside a sphere.
+TEST_F(PhysicsRayExactness, RaycastReportsTheTrueSurfaceOfEveryShape) {
+    ColliderDesc turned = Box(1, {0, 0, 10}, {2, 2, 2});
+    turned.pose.rotation = AngleAxis(45, {0, 1, 0});
+    world.AddCollider(turned);
+    world.AddCollider(Sphere(2, {0, 0, 0}, 1.0f, Body({0, 0, 20}, true)));
+    ColliderDesc capsule = Sphere(3, {0, 0, 30}, 0.5f);
+    capsule.shape = ColliderDesc::Shape::Capsule;
+    capsule.height = 3;
+    capsule.axis = ColliderDesc::Axis::X;
+    world.AddCollider(capsule);
+    world.AddCollider(Box(4, {0, -5, 0}, {4, 0, 4}));
+
+    const float h = std::sqrt(0.5f);
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        Vector3 direction;
+        std::uint64_t id;  // 0: nothing
+        float distance;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"turned box face", {0.3f, 0, 0}, {0, 0, 1}, 1, 10.3f - std::sqrt(2.0f), {h, 0, -h}},
+        {"sphere child", {0.6f, 0, 12}, {0, 0, 2}, 2, 7.2f, {0.6f, 0, -0.8f}},
+        {"just inside the sphere's rim",
+         {0.999f, 0, 12},
+         {0, 0, 1},
+         2,
+         8 - std::sqrt(1 - 0.999f * 0.999f),
+         {0.999f, 0, -std::sqrt(1 - 0.999f * 0.999f)}},
+        {"just past the sphere's rim", {0, 1.001f, 12}, {0, 0, 1}, 0, 0, {}},
+        {"capsule side", {0.5f, 0, 25}, {0, 0, 1}, 3, 4.5f, {0, 0, -1}},
+        {"capsule cap", {1.3f, 0, 25}, {0, 0, 1}, 3, 4.6f, {0.6f, 0, -0.8f}},
+        {"capsule end on", {-5, 0, 30}, {1, 0, 0}, 3, 3.5f, {-1, 0, 0}},
+        {"just past the capsule", {0.5f, 0.501f, 25}, {0, 0, 1}, 0, 0, {}},
+        {"sheet", {0.5f, 0, 0.5f}, {0, -1, 0}, 4, 5 - 1e-4f, {0, 1, 0}},
+        {"from inside the sphere", {0, 0, 20}, {0, 0, 1}, 3, 9.5f, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = world.Raycast(c.origin, c.direction, 50);
+        ASSERT_EQ(hit.has_value(), c.id != 0);
+        if (!hit) continue;
+        EXPECT_EQ(hit->colliderId, c.id);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_LT(glm::length(hit->normal - c.normal), 1e-4f);
+        EXPECT_LT(glm::length(hit->point - (c.origin + glm::normalize(c.direction) * c.distance)),
+                  1e-4f);
+        const auto all = world.RaycastAll(c.origin, c.direction, 50);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().colliderId, c.id);
+        EXPECT_EQ(all.front().distance, hit->distance);
+    }
+}
+
+TEST_F(PhysicsRayExactness, EqualDistancesGoToTheLowerColliderId) {
+    // Two boxes whose near faces share the plane z = 4, added in either order.
+    for (bool lowFirst : {true, false}) {
+        PhysicsWorld w;
+        const ColliderDesc low = Box(5, {0.5f, 0, 5}, {2, 2, 2});
+        const ColliderDesc high = Box(7, {-0.5f, 0, 5}, {2, 2, 2});
+        w.AddCollider(lowFirst ? low : high);
+        w.AddCollider(lowFirst ? high : low);
+        const auto hit = w.Raycast({0, 0, 0}, {0, 0, 1}, 20);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->colliderId, 5u);
+        const auto all = w.RaycastAll({0, 0, 0}, {0, 0, 1}, 20);
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].colliderId, 5u);
+        EXPECT_EQ(all[1].colliderId, 7u);
+    }
 }
 
 TEST_F(PhysicsQueries, OverlapSphereIsExactSortedAndFiltered) {
