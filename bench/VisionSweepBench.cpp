@@ -6,6 +6,7 @@
 // time measured in the same run. BM_Frame30Guards is one frame of 30 guards sweeping.
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -32,6 +33,51 @@ constexpr int PlayerLayer = 10;
 constexpr std::uint32_t SightMask = (1u << WallLayer) | (1u << ObstacleLayer) | (1u << PlayerLayer);
 constexpr float DegToRad = 0.017453292f;
 
+// The same static boxes and player capsule in a bare Bullet collision world, for the baseline
+// of plain nearest-hit Bullet ray casts.
+class BareBullet {
+public:
+    BareBullet() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {}
+    void AddBox(const nw::Vector3& position, const nw::Vector3& size, float yawDegrees, int layer) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+        Add(*shapes.back(), position, yawDegrees, layer);
+    }
+    void AddCapsule(const nw::Vector3& position, float radius, float height, int layer) {
+        shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
+        Add(*shapes.back(), position, 0, layer);
+    }
+    // Nearest hit along one ray, as a plain Bullet ray test does it.
+    bool Raycast(const nw::Vector3& from, const nw::Vector3& direction, float distance,
+                 std::uint32_t mask) const {
+        btVector3 a(from.x, from.y, from.z);
+        btVector3 b = a + btVector3(direction.x, direction.y, direction.z) * distance;
+        btCollisionWorld::ClosestRayResultCallback callback(a, b);
+        callback.m_collisionFilterGroup = -1;
+        callback.m_collisionFilterMask = static_cast<int>(mask);
+        world.rayTest(a, b, callback);
+        return callback.hasHit();
+    }
+
+private:
+    void Add(btCollisionShape& shape, const nw::Vector3& position, float yawDegrees, int layer) {
+        auto object = std::make_unique<btCollisionObject>();
+        btTransform pose;
+        pose.setIdentity();
+        pose.setOrigin(btVector3(position.x, position.y, position.z));
+        pose.setRotation(btQuaternion(btVector3(0, 1, 0), yawDegrees * 0.017453292f));
+        object->setWorldTransform(pose);
+        object->setCollisionShape(&shape);
+        world.addCollisionObject(object.get(), static_cast<int>(1u << layer), -1);
+        objects.push_back(std::move(object));
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    mutable btCollisionWorld world;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
 struct Guard {
     nw::Vector3 position;
     std::vector<nw::Vector3> directions;
@@ -53,6 +99,7 @@ public:
             d.pose.position = position;
             d.pose.rotation = nw::AngleAxis(yaw, {0, 1, 0});
             world.AddCollider(d);
+            bare.AddBox(position, size, yaw, layer);
         };
         // Outer walls.
         const float half = Area * 0.5f;
@@ -85,6 +132,7 @@ public:
         capsule.userId = id++;
         capsule.body = world.AddBody(body);
         world.AddCollider(capsule);
+        bare.AddCapsule(body.pose.position, capsule.radius, capsule.height, PlayerLayer);
         world.Step(0.02f);
 
         // Guards stand in free spots, some of them near the player so that it is in sight.
@@ -122,6 +170,15 @@ public:
         return hits;
     }
 
+    // One guard's sweep as separate plain Bullet ray tests; returns the number of rays that hit.
+    int BulletSweep(const Guard& guard) const {
+        int hits = 0;
+        for (const nw::Vector3& direction : guard.directions) {
+            hits += bare.Raycast(guard.position, direction, Distance, SightMask);
+        }
+        return hits;
+    }
+
     // One guard's sweep as one fan; returns the number of rays that hit.
     int FanSweep(const Guard& guard) {
         world.RaycastFan(guard.position, guard.directions, Distance, SightMask,
@@ -133,6 +190,7 @@ public:
     }
 
     nw::PhysicsWorld world;
+    BareBullet bare;
     std::vector<Guard> guards;
 
 private:
@@ -174,6 +232,21 @@ void BM_PlainRaycasts21(benchmark::State& state) {
         static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainRaycasts21)->Unit(benchmark::kMicrosecond);
+
+// The same 21 directions as plain nearest-hit casts of a bare Bullet world (Bullet's own,
+// inexact ray test), with the fan's cost relative to them.
+void BM_BulletRaycasts21(benchmark::State& state) {
+    Level& level = TheLevel();
+    std::size_t next = 0;
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        hits += level.BulletSweep(level.guards[next]);
+        next = (next + 1) % level.guards.size();
+    }
+    state.counters["hits_per_sweep"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BulletRaycasts21)->Unit(benchmark::kMicrosecond);
 
 void BM_FanSweep21(benchmark::State& state) {
     Level& level = TheLevel();
