@@ -2,6 +2,7 @@
 
 #include "game/guards/GameGuardsTypes.h"
 #include "game/hacking/GameHackingTypes.h"
+#include "game/hacking/HackableDeviceTypes.h"
 #include "game/hacking/SurveillanceTypes.h"
 #include "game/level/GameLevelTypes.h"
 #include "game/services/GameServicesTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     RegisterGameServicesTypes();
     RegisterGameHackingTypes();
     RegisterSurveillanceTypes();
+    RegisterHackableDeviceTypes();
 }
 
 void RegisterAllStartupServices() {

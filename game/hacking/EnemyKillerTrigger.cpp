@@ -1,0 +1,26 @@
+#include "game/hacking/EnemyKillerTrigger.h"
+
+#include "game/guards/CustomTrigger.h"
+#include "game/guards/Enemy.h"
+#include "platform/core/Entity.h"
+#include "platform/physics/Collider.h"
+
+namespace nw {
+
+void EnemyKillerTrigger::OnEnable() {
+    if (CustomTrigger* zone = trigger.Get()) {
+        enterToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { OnEnemyEnter(c); });
+    }
+}
+
+void EnemyKillerTrigger::OnDisable() {
+    if (CustomTrigger* zone = trigger.Get()) zone->OnEnter.RemoveListener(enterToken_);
+    enterToken_ = {};
+}
+
+void EnemyKillerTrigger::OnEnemyEnter(Collider* collider) {
+    Enemy* enemy = collider ? collider->GetEntity().GetComponent<Enemy>() : nullptr;
+    if (enemy) enemy->Die(GetEntity().GetName());
+}
+
+}  // namespace nw

@@ -1,0 +1,80 @@
+#include "game/hacking/HackableKillerTrigger.h"
+
+#include "game/guards/CustomTrigger.h"
+#include "game/hacking/DeviceMotion.h"
+#include "game/level/Character.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Player.h"
+#include "kit/core/ProgressManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Entity.h"
+#include "platform/physics/Collider.h"
+
+namespace nw {
+
+void HackableKillerTrigger::OnEnable() {
+    if (CustomTrigger* zone = killerTrigger.Get()) {
+        enterToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { Triggered(c); });
+    }
+}
+
+void HackableKillerTrigger::OnDisable() {
+    if (CustomTrigger* zone = killerTrigger.Get()) zone->OnEnter.RemoveListener(enterToken_);
+    enterToken_ = {};
+}
+
+void HackableKillerTrigger::Start() {
+    if (isActive) {
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+void HackableKillerTrigger::Activate() {
+    isActive = true;
+    SetShown(true);
+}
+
+void HackableKillerTrigger::Deactivate() {
+    isActive = false;
+    SetShown(false);
+}
+
+void HackableKillerTrigger::Switch() {
+    if (isActive) {
+        Deactivate();
+    } else {
+        Activate();
+    }
+}
+
+void HackableKillerTrigger::Triggered(Collider* coll) {
+    Character* character = coll ? coll->GetEntity().GetComponent<Character>() : nullptr;
+    if (!character) return;
+    // A character dies once: a second collider of the same character (or a late contact)
+    // must neither replay the kill sound nor fail the level a second time.
+    if (character->IsDead()) return;
+    device_detail::PlayRandomClip(triggeredSFXS, sfxVolume);
+    // The level fails before the player dies: the player's own death fails a level that is
+    // still running, which would raise the failure a second time. A level that has already
+    // ended (caught by a guard first) is not failed again.
+    if (coll->GetEntity().GetComponent<Player>()) {
+        LevelManager* manager = LevelManager::Instance.Get();
+        if (!manager || manager->IsLevelActive()) ProgressManager::FailCurrentLevel();
+    }
+    const std::string& killerID = GetEntity().GetName();
+    CustomTrigger* zone = killerTrigger.Get();
+    if (useBombForce && zone) {
+        character->Die(zone->GetEntity().GetTransform(), killerID, force, radius, upwardModifier);
+    } else {
+        character->Die(killerID);
+    }
+}
+
+void HackableKillerTrigger::SetShown(bool shown) {
+    if (CustomTrigger* zone = killerTrigger.Get()) zone->GetEntity().SetActive(shown);
+    if (Entity* visual = killerVisual.Get()) visual->SetActive(shown);
+}
+
+}  // namespace nw

@@ -1,0 +1,86 @@
+#include "game/hacking/HackableSmashingMachine.h"
+
+#include "game/guards/CustomTrigger.h"
+#include "game/guards/Enemy.h"
+#include "game/hacking/DeviceMotion.h"
+#include "kit/audio/SFXPlayer.h"
+#include "kit/motion/Yielders.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace nw {
+
+void HackableSmashingMachine::OnEnable() {
+    Hackable::OnEnable();
+    if (CustomTrigger* zone = killerTrigger.Get()) {
+        hitToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { HitEnemy(c); });
+    }
+}
+
+void HackableSmashingMachine::OnDisable() {
+    Hackable::OnDisable();
+    if (CustomTrigger* zone = killerTrigger.Get()) zone->OnEnter.RemoveListener(hitToken_);
+    hitToken_ = {};
+}
+
+void HackableSmashingMachine::Start() {
+    Hackable::Start();
+    if (Entity* s = smasher.Get()) startPos = s->GetTransform().GetPosition();
+}
+
+void HackableSmashingMachine::HitEnemy(Collider* other) {
+    Enemy* enemy = other ? other->GetEntity().GetComponent<Enemy>() : nullptr;
+    if (enemy) enemy->Die(GetEntity().GetName());
+}
+
+void HackableSmashingMachine::HackAction() {
+    Hackable::HackAction();
+    StopRoutine(cycle_);
+    cycle_ = StartRoutine(C_MoveToEnd(), "C_MoveToEnd");
+}
+
+Routine HackableSmashingMachine::C_MoveToEnd() {
+    const float startTime = Time::GetTime();
+    const float duration = durationToReachEnd;
+    const Vector3 start = smasher ? smasher->GetTransform().GetPosition() : Vector3(0);
+    while (Time::GetTime() < startTime + duration) {
+        const float e = device_detail::EasedFraction(startTime, duration, Time::GetTime());
+        if (smasher && endPosition) {
+            const Vector3 end = endPosition->GetTransform().GetPosition();
+            smasher->GetTransform().SetPosition(start + e * (end - start));
+        }
+        co_await NextFrame{};
+    }
+    SetKillerTriggerActive(false);
+    if (smasher && endPosition) {
+        smasher->GetTransform().SetPosition(endPosition->GetTransform().GetPosition());
+    }
+    SFXPlayer::Play(crashSFX.Get(), 0.3f, 1, 0, 0, false);
+    if (ParticleSystem* smoke = smokeVFX.Get()) smoke->Play();
+    co_await Yielders::GetWaitForSeconds(durationAtEnd);
+    cycle_ = StartRoutine(C_MoveToStart(), "C_MoveToStart");
+}
+
+Routine HackableSmashingMachine::C_MoveToStart() {
+    const float startTime = Time::GetTime();
+    const float duration = durationToReachStart;
+    const Vector3 start = smasher ? smasher->GetTransform().GetPosition() : Vector3(0);
+    while (Time::GetTime() < startTime + duration) {
+        const float e = device_detail::EasedFraction(startTime, duration, Time::GetTime());
+        if (smasher) smasher->GetTransform().SetPosition(start + e * (startPos - start));
+        co_await NextFrame{};
+    }
+    SetKillerTriggerActive(true);
+    if (smasher) smasher->GetTransform().SetPosition(startPos);
+    TurnOff();
+}
+
+void HackableSmashingMachine::SetKillerTriggerActive(bool active) {
+    if (CustomTrigger* zone = killerTrigger.Get()) zone->GetEntity().SetActive(active);
+}
+
+}  // namespace nw
