@@ -55,22 +55,10 @@ void MusicPlayer::Initialize() {
     if (!settings || !settings->Enabled) return;
     initialized = true;
 
-    Entity& holder = Entity::Create("MusicSources");
-    DontDestroyOnLoad(holder);
-    Entity& unit = Entity::Create("AudioSource", &holder);
-    auto* platformSource = unit.AddComponent<AudioSource>();
-    platformSource->SetPlayOnAwake(false);
-    auto* source = unit.AddComponent<VelnoAudioSource>();
-
-    audioSourcePool.Construct({Ref<VelnoAudioSource>(source)}, Ref<Entity>(&holder), true, 0,
-                              false);
-    ListenTo(*source);
-    audioSourcePool.OnNewUnitCreated.AddListener([](VelnoAudioSource* created) {
-        if (!created) return;
-        created->SetIsMuted(IsMuted());
-        ListenTo(*created);
+    audioSourcePool.SetUp("MusicSources", [](VelnoAudioSource& source) {
+        source.SetIsMuted(IsMuted());
+        ListenTo(source);
     });
-    audioSourcePool.Initialize();
 
     if (Prefs::HasKey(IsMutedKey)) {
         SetIsMuted(Prefs::GetInt(IsMutedKey) == 1);
