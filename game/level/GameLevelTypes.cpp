@@ -94,11 +94,8 @@ void RegisterGameLevelTypes() {
         .Op("ReachedWinArea", &LevelManager::ReachedWinArea)
         .Op("WonCurrentLevel", &LevelManager::WonCurrentLevel)
         .Op("LostCurrentLevel", &LevelManager::LostCurrentLevel);
-    RegisterType<game::LevelLoseScreen, Component>("GameLevelLoseScreen")
-        .Field("myUIEG", &game::LevelLoseScreen::myUIEG)
-        .Field("replayBTN", &game::LevelLoseScreen::replayBTN)
-        .Op("OnLevelFailed", &game::LevelLoseScreen::OnLevelFailed)
-        .Op("Replay", &game::LevelLoseScreen::Replay);
+    // Fields and operations come from the kit's screen.
+    RegisterType<game::LevelLoseScreen, LevelLoseScreen>("GameLevelLoseScreen");
     RegisterType<InputManager, Component>("InputManager")
         .Field("clickableLayers", &InputManager::clickableLayers)
         .Field("cam", &InputManager::cam)

@@ -5,17 +5,6 @@
 
 namespace nw::game {
 
-void LevelLoseScreen::OnEnable() {
-    failedToken_ = ProgressManager::OnLevelFailed.AddListener(this, [this] { OnLevelFailed(); });
-    if (replayBTN) replayToken_ = replayBTN->OnClick.AddListener(this, [this] { Replay(); });
-}
-
-void LevelLoseScreen::OnDisable() {
-    ProgressManager::OnLevelFailed.RemoveListener(failedToken_);
-    if (replayBTN) replayBTN->OnClick.RemoveListener(replayToken_);
-    failedToken_ = replayToken_ = {};
-}
-
 void LevelLoseScreen::OnLevelFailed() {
     if (replayBTN) replayBTN->SetInteractable(true);
     CancelInvoke("Replay");

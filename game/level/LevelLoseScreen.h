@@ -4,42 +4,21 @@
 // at once. (The kit has a lose screen of the same name that shows itself instead; this one is
 // registered for level data as "GameLevelLoseScreen".)
 
-#include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
-#include "platform/core/Ref.h"
+#include "kit/camera_ui/LevelLoseScreen.h"
 
-namespace nw {
+namespace nw::game {
 
-class Button;
-class UIElementGroup;
-
-namespace game {
-
-class LevelLoseScreen : public Component {
+// Same fields and subscriptions as the kit's screen (myUIEG is left as it is).
+class LevelLoseScreen : public nw::LevelLoseScreen {
 public:
     // Seconds of game time between a failure and the replay.
     static constexpr float kReplayDelay = 1.0f;
 
-    // The screen (left as it is).
-    Ref<UIElementGroup> myUIEG;
-    // Optional replay button.
-    Ref<Button> replayBTN;
-
     // Makes the replay button interactable and schedules one Replay kReplayDelay from now (a
     // pending one is cancelled first).
-    void OnLevelFailed();
+    void OnLevelFailed() override;
     // Replays the current level.
-    void Replay();
-
-    // Listens to progression and to the replay button.
-    void OnEnable() override;
-    // Removes the listeners added by OnEnable.
-    void OnDisable() override;
-
-private:
-    ListenerToken failedToken_;
-    ListenerToken replayToken_;
+    void Replay() override;
 };
 
-}  // namespace game
-}  // namespace nw
+}  // namespace nw::game

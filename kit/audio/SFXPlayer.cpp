@@ -6,8 +6,6 @@
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSettings.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Component.h"
-#include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/Prefs.h"
 

@@ -19,9 +19,9 @@ public:
     Ref<Button> replayBTN;
 
     // Makes the replay button interactable and shows the screen with its animation.
-    void OnLevelFailed();
+    virtual void OnLevelFailed();
     // Replays the current level, then disables the replay button and hides the screen.
-    void Replay();
+    virtual void Replay();
 
     // Listens to progression and to the replay button.
     void OnEnable() override;
