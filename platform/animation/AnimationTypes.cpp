@@ -2,7 +2,10 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/StateMotion.h"
+#include "platform/animation/StatePose.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace nw {
@@ -62,6 +65,15 @@ void RegisterAnimationTypes() {
         .Op("SetTrigger", &Animator::SetTrigger)
         .Op("ResetTrigger", &Animator::ResetTrigger)
         .Op("Play", &Animator::Play);
+
+    RegisterType<StatePose>("StatePose")
+        .Field("state", &StatePose::state)
+        .Field("position", &StatePose::position)
+        .Field("rotation", &StatePose::rotation);
+    RegisterType<StateMotion, Component>("StateMotion")
+        .Field("animator", &StateMotion::animator)
+        .Field("part", &StateMotion::part)
+        .Field("poses", &StateMotion::poses);
 }
 
 }  // namespace nw

@@ -6,6 +6,9 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/animation/StateMotion.h"
 #include "platform/core/TypeRegistry.h"
 #include "tests/support/TestEngine.h"
 
@@ -248,6 +251,51 @@ TEST_F(AnimatorTest, AMistypedConditionModeFailsTheAssetLoad) {
     const std::string& error = engine.Get().GetResources().GetLastError();
     EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("\"Bigger\" is not one of"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace nw::test
+
+namespace nw::test {
+namespace {
+
+// A door leaf that slides 2 units along x when its animator opens and back when it closes.
+TEST(StateMotion, MovesThePartToEachStatesPoseOverTheStateLength) {
+    RegisterAnimationTypes();
+    TestEngine engine;
+    engine.GetAssets().Write("resources/animation/Door.json", R"({"type": "AnimatorController",
+      "parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
+      "states": [{"name": "Closed", "length": 0.5}, {"name": "Open", "length": 0.5}],
+      "transitions": [
+        {"from": "Any", "to": "Open", "conditions": [{"parameter": "Open", "mode": "Trigger"}]},
+        {"from": "Any", "to": "Closed", "conditions": [{"parameter": "Close", "mode": "Trigger"}]}],
+      "defaultState": "Closed"})");
+    engine.LoadScene(R"({"entities": [{"name": "Door", "components": [
+      {"type": "Animator", "controller": {"asset": "animation/Door"}},
+      {"type": "StateMotion", "part": {"ref": "Door/Leaf"}, "poses": [
+        {"state": "Closed", "position": [0, 1, 0]},
+        {"state": "Open", "position": [2, 1, 0], "rotation": [0, 90, 0]}]}],
+      "children": [{"name": "Leaf", "position": [5, 5, 5]}]}]})");
+    engine.RunFrames(1);
+    Entity* door = SceneManager::GetActiveScene().Find("Door");
+    ASSERT_NE(door, nullptr);
+    Transform& leaf = *door->GetTransform().Find("Leaf");
+    // The first state's pose is taken at once, without travelling.
+    EXPECT_NEAR(glm::distance(leaf.GetLocalPosition(), Vector3(0, 1, 0)), 0, 1e-5f);
+
+    door->GetComponent<Animator>()->SetTrigger("Open");
+    engine.RunSeconds(0.25f);
+    float halfway = leaf.GetLocalPosition().x;
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 1.5f);
+    engine.RunSeconds(0.4f);
+    EXPECT_NEAR(glm::distance(leaf.GetLocalPosition(), Vector3(2, 1, 0)), 0, 1e-4f);
+    EXPECT_NEAR(ToEulerDegrees(leaf.GetLocalRotation()).y, 90, 0.1f);
+
+    // Closing part way through travels back from wherever the leaf stands.
+    door->GetComponent<Animator>()->SetTrigger("Close");
+    engine.RunSeconds(0.7f);
+    EXPECT_NEAR(glm::distance(leaf.GetLocalPosition(), Vector3(0, 1, 0)), 0, 1e-4f);
 }
 
 }  // namespace
