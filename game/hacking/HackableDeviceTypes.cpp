@@ -76,6 +76,7 @@ void RegisterHackableDeviceTypes() {
         .Field("force", &HackableKillerTrigger::force)
         .Field("radius", &HackableKillerTrigger::radius)
         .Field("upwardModifier", &HackableKillerTrigger::upwardModifier)
+        .Field("switchSkinsData", &HackableKillerTrigger::switchSkinsData)
         .Op("Activate", &HackableKillerTrigger::Activate)
         .Op("Deactivate", &HackableKillerTrigger::Deactivate)
         .Op("Switch", &HackableKillerTrigger::Switch);

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace nw {
 
@@ -69,6 +70,11 @@ void HackableKillerTrigger::Triggered(Collider* coll) {
         character->Die(zone->GetEntity().GetTransform(), killerID, force, radius, upwardModifier);
     } else {
         character->Die(killerID);
+    }
+    if (switchSkinsData.targetSkin) {
+        if (SkinnedMeshRenderer* mesh = character->ragdollMeshRenderer.Get()) {
+            mesh->GetEntity().AddComponent<SwitchSkins>()->Initialize(switchSkinsData);
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A switchable kill zone: while active, its zone and visual show and any character entering
 // the zone dies (thrown by an explosion with useBombForce); the player's death fails the
-// level once. Level data switches it with Activate, Deactivate and Switch, typically from a
+// level once. With a target skin set, the victim's ragdoll switches to it. Level data switches it with Activate, Deactivate and Switch, typically from a
 // hackable's OnHack or OnTurnedOff.
 
 #include <vector>
 
+#include "kit/camera_ui/SwitchSkins.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
@@ -54,6 +55,8 @@ private:
     float force = 0;
     float radius = 0;
     float upwardModifier = 0;
+    // The skin a victim's ragdoll switches to, when its target skin is set.
+    SwitchSkins::SwitchSkinsData switchSkinsData;
 
     ListenerToken enterToken_;
 };

@@ -15,12 +15,15 @@
 #include "game/hacking/HackableKillerTrigger.h"
 #include "game/hacking/HackableLight.h"
 #include "game/hacking/HackableSmashingMachine.h"
+#include "kit/camera_ui/SwitchSkins.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "tests/game/hacking/HackingFixture.h"
 
@@ -99,7 +102,8 @@ const char* kDeviceLevel = R"({"entities": [
     {"name": "Visual"}]},
   {"name": "LiveKiller", "position": [25, 0, -25], "components": [
     {"type": "HackableKillerTrigger", "isActive": true,
-     "killerTrigger": {"ref": "LiveKiller/Zone"}}],
+     "killerTrigger": {"ref": "LiveKiller/Zone"},
+     "switchSkinsData": {"targetSkin": {"asset": "meshes/ScorchedBody"}}}],
    "children": [{"name": "Zone", "layer": 12, "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3], "center": [0, 1, 0]},
       {"type": "CustomTrigger", "layers": [8, 9]}]}]},
@@ -290,6 +294,12 @@ TEST_F(DeviceLevelTest, KillerTriggersKillGuardsInsideAndThePlayerFailsTheLevelO
     ASSERT_TRUE(Find("Doomed").GetComponent<NavMeshAgent>()->Warp({25, 0, -25}));
     engine.RunFrames(3);
     EXPECT_TRUE(Get<Enemy>("Doomed").IsDead());
+    // The zone with a target skin puts it on the victim's ragdoll for good.
+    SkinnedMeshRenderer* body = Get<Enemy>("Doomed").ragdollMeshRenderer.Get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->GetEntity().GetComponent<SwitchSkins>(), nullptr);
+    ASSERT_NE(body->GetMesh(), nullptr);
+    EXPECT_EQ(body->GetMesh()->GetName(), "ScorchedBody");
     StandAt({-6, 0.05f, 0});
     EXPECT_FALSE(player->IsDead());
 
