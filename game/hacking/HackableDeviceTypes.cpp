@@ -10,11 +10,17 @@
 #include "game/hacking/HackableKillerTrigger.h"
 #include "game/hacking/HackableLight.h"
 #include "game/hacking/HackableSmashingMachine.h"
+#include "game/hacking/RemoteControlledObject.h"
+#include "game/level/Player.h"
+#include "kit/camera_ui/Joystick.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 
@@ -83,6 +89,50 @@ void RegisterHackableDeviceTypes() {
 
     RegisterType<EnemyKillerTrigger, Component>("EnemyKillerTrigger")
         .Field("trigger", &EnemyKillerTrigger::trigger);
+
+    using RCO = RemoteControlledObject;
+    RegisterType<RCO, Component>("RemoteControlledObject")
+        .Field("hackable", &RCO::hackable)
+        .Field("wheels", &RCO::wheels)
+        .Field("pointOfInterest", &RCO::pointOfInterest)
+        .Field("carDistanceRange", &RCO::carDistanceRange)
+        .Field("camDistanceRange", &RCO::camDistanceRange)
+        .Field("enemiesTrigger", &RCO::enemiesTrigger)
+        .Field("carParts", &RCO::carParts)
+        .Field("explosionPosition", &RCO::explosionPosition)
+        .Field("TNTObject", &RCO::TNTObject)
+        .Field("partsExplosionForce", &RCO::partsExplosionForce)
+        .Field("partsExplosionRadius", &RCO::partsExplosionRadius)
+        .Field("partsExplosionUpwardModifier", &RCO::partsExplosionUpwardModifier)
+        .Field("enemiesExplosionForce", &RCO::enemiesExplosionForce)
+        .Field("enemiesExplosionRadius", &RCO::enemiesExplosionRadius)
+        .Field("enemiesExplosionUpwardModifier", &RCO::enemiesExplosionUpwardModifier)
+        .Field("layersToExplode", &RCO::layersToExplode)
+        .Field("explosionVFX", &RCO::explosionVFX)
+        .Field("carEngineAudioSource", &RCO::carEngineAudioSource)
+        .Field("explosionSFX", &RCO::explosionSFX)
+        .Field("carStartSFX", &RCO::carStartSFX)
+        .Field("carLoopSFX", &RCO::carLoopSFX)
+        .Field("carEndSFX", &RCO::carEndSFX)
+        .Field("controlledTransform", &RCO::controlledTransform)
+        .Field("controlledRigidBody", &RCO::controlledRigidBody)
+        .Field("movementSpeed", &RCO::movementSpeed)
+        .Field("rotationSpeed", &RCO::rotationSpeed)
+        .Field("zJoystick", &RCO::zJoystick)
+        .Field("colliders", &RCO::colliders)
+        .Field("canMove", &RCO::canMove)
+        .Field("isMoving", &RCO::isMoving)
+        .Field("movement", &RCO::movement)
+        .Field("cam", &RCO::cam)
+        .Field("player", &RCO::player)
+        .Field("carEngineState", &RCO::carEngineState)
+        .Op("ControlObject", &RCO::ControlObject)
+        .Op("DisableMoving", &RCO::DisableMoving)
+        .Op("SetWheels", &RCO::SetWheels)
+        .Op("Die", &RCO::Die)
+        .Op("OnTargetHit", &RCO::OnTargetHit)
+        .Op("OnItemControlled", &RCO::OnItemControlled)
+        .Op("OnItemReleased", &RCO::OnItemReleased);
 }
 
 }  // namespace nw

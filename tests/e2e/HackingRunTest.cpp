@@ -60,6 +60,7 @@ TEST(HackingRun, TheHackLevelsAreWonThroughTheirHacksAndEveryHackIsReported) {
         {6, {"Vault Door"}, {"VaultDoor"}},
         {7, {"Hall Lamp"}, {"HallLamp"}},
         {8, {"Laser Console", "Car"}, {"LaserFence", "Car"}},
+        {9, {"Remote Car"}, {"RemoteCar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level));
@@ -85,6 +86,23 @@ TEST(HackingRun, TheHackLevelsAreWonThroughTheirHacksAndEveryHackIsReported) {
             EXPECT_TRUE(stored.count(name)) << name;
         }
     }
+}
+
+// The remote-controlled car driven into the guard blows him up with the car as the killer;
+// once the joystick is his again the player walks on to win.
+TEST(HackingRun, TheRemoteCarKillsTheGuardAndThePlayerWalksOnAfterTheBlast) {
+    std::string script = SourceDir() + "/tests/scenarios/Level9.win.txt";
+    HackRun run = PlayLevel(9, script, 14);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    std::vector<std::string> died = TraceEvents(run.trace, "character_died");
+    ASSERT_EQ(died.size(), 1u);
+    EXPECT_EQ(StringField(died[0], "name"), "Corridor Guard");
+    EXPECT_EQ(StringField(died[0], "killer"), "Remote Car");
+    bool exploded = false;
+    for (const std::string& line : TraceEvents(run.trace, "sound"))
+        exploded = exploded || StringField(line, "clip") == "explosion";
+    EXPECT_TRUE(exploded);
+    EXPECT_FALSE(TraceEvents(run.trace, "OnLevelCompleted").empty());
 }
 
 // Moving while the bar fills cancels the hack; standing in range, the player is offered it
