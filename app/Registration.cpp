@@ -6,6 +6,7 @@
 #include "game/hacking/SurveillanceTypes.h"
 #include "game/level/GameLevelTypes.h"
 #include "game/services/GameServicesTypes.h"
+#include "game/switches/GameSwitchesTypes.h"
 #include "kit/audio/KitAudioStartup.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterGameHackingTypes();
     RegisterSurveillanceTypes();
     RegisterHackableDeviceTypes();
+    RegisterGameSwitchesTypes();
 }
 
 void RegisterAllStartupServices() {

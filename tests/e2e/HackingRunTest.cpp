@@ -61,6 +61,7 @@ TEST(HackingRun, TheHackLevelsAreWonThroughTheirHacksAndEveryHackIsReported) {
         {7, {"Hall Lamp"}, {"HallLamp"}},
         {8, {"Laser Console", "Car"}, {"LaserFence", "Car"}},
         {9, {"Remote Car"}, {"RemoteCar"}},
+        {10, {"Camera Console"}, {"VaultCamera"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level));
