@@ -1,8 +1,8 @@
 #pragma once
 // A switchable kill zone: while active, its zone and visual show and any character entering
 // the zone dies (thrown by an explosion with useBombForce); the player's death fails the
-// level once. With a target skin set, the victim's ragdoll switches to it. Level data switches it with Activate, Deactivate and Switch, typically from a
-// hackable's OnHack or OnTurnedOff.
+// level once. With a target skin set, the victim's ragdoll switches to it. Level data switches it
+// with Activate, Deactivate and Switch, typically from a hackable's OnHack or OnTurnedOff.
 
 #include <vector>
 

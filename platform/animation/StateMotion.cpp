@@ -59,6 +59,8 @@ void StateMotion::Place(Entity& moved, const std::string& state) {
     fromRotation_ = moved.GetTransform().GetLocalRotation();
 }
 
-Entity* StateMotion::GetPart() { return part ? part.Get() : &GetEntity(); }
+Entity* StateMotion::GetPart() {
+    return part ? part.Get() : &GetEntity();
+}
 
 }  // namespace nw

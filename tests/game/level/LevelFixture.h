@@ -93,7 +93,8 @@ protected:
         namespace fs = std::filesystem;
         const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
         const fs::path target = fs::path(engine.GetAssets().GetPath()) / "resources";
-        for (const char* dir : {"templates", "animation", "materials", "meshes", "ProjectSettings"}) {
+        for (const char* dir :
+             {"templates", "animation", "materials", "meshes", "ProjectSettings"}) {
             fs::create_directories(target / dir);
             fs::copy(shipped / dir, target / dir,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);

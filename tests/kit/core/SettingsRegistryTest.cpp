@@ -130,7 +130,8 @@ TEST_F(SettingsRegistryTest, ShippedModulesLoadWithTheDefaults) {
     ASSERT_TRUE(global && progress && scenes && sfx && music && debugger);
     EXPECT_TRUE(Lines().empty());
 
-    EXPECT_FALSE(global->Enabled);
+    // The game switches the managers group on: its analytics reporter must run in every scene.
+    EXPECT_TRUE(global->Enabled);
     const ProgressManagerSettings p;
     EXPECT_EQ(progress->Enabled, p.Enabled);
     EXPECT_EQ(progress->Level1IndexInBuild, p.Level1IndexInBuild);

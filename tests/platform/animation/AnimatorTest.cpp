@@ -3,12 +3,12 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/StateMotion.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/animation/StateMotion.h"
 #include "platform/core/TypeRegistry.h"
 #include "tests/support/TestEngine.h"
 
