@@ -1,0 +1,37 @@
+#pragma once
+// Draws the running engine's world and UI with OpenGL.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nw {
+
+// OpenGL 3.3 core renderer of the 3D world (main camera) and the active UI canvases.
+class FrameRenderer {
+public:
+    // Creates an uninitialised renderer; touches no OpenGL.
+    FrameRenderer();
+    // Releases the GPU objects; the context that was current at Initialize must still be.
+    ~FrameRenderer();
+
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Compiles the shaders, builds the primitive meshes and the font atlas; needs a current
+    // OpenGL 3.3 core context. False with a reason on failure.
+    bool Initialize(std::string& error);
+    // Draws the frame of the running engine into the current framebuffer of width x height
+    // pixels: the 3D world seen by the main camera, then every active UI canvas on top.
+    // Does nothing before a successful Initialize.
+    void Render(int width, int height);
+    // Reads the current framebuffer back: tightly packed RGBA8, top row first.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace nw

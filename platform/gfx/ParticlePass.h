@@ -1,0 +1,31 @@
+#pragma once
+// Draws the live particles of every active particle system as camera-facing soft discs.
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/ShaderProgram.h"
+
+namespace nw {
+
+struct ViewSetup;
+
+// Particles after the world's meshes: blended, depth-tested, not writing depth.
+class ParticlePass {
+public:
+    // Deletes the GL objects.
+    ~ParticlePass();
+    // Compiles the particle shader and makes the streaming buffer; needs a current context.
+    bool Initialize(std::string& error);
+    // Draws the particles as seen through view into the bound framebuffer.
+    void Draw(const ViewSetup& view);
+
+private:
+    ShaderProgram program_;
+    int uViewProjection_ = -1;
+    unsigned int vertexArray_ = 0;
+    unsigned int vertexBuffer_ = 0;
+    std::vector<float> vertices_;
+};
+
+}  // namespace nw

@@ -1,0 +1,138 @@
+#include "platform/gfx/UiBatch.h"
+
+#include <cstdint>
+
+#include <epoxy/gl.h>
+
+namespace nw {
+
+namespace {
+
+const char* const kVertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFill;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out float vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vFill;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = 1.0;
+    if (vFill > 1.5) {
+        // A disc filling the quad, its rim smoothed over about one pixel.
+        float d = length(vUv * 2.0 - 1.0);
+        float aa = max(fwidth(d), 1e-3);
+        coverage = 1.0 - smoothstep(1.0 - aa, 1.0, d);
+    } else if (vFill > 0.5) {
+        coverage = texture(uAtlas, vUv).r;
+    }
+    float alpha = vColor.a * coverage;
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+constexpr int kFloatsPerVertex = 9;  // position 2, uv 2, colour 4, fill 1
+constexpr int kMaxQuads = 8192;
+
+}  // namespace
+
+UiBatch::~UiBatch() {
+    if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+}
+
+bool UiBatch::Initialize(std::string& error) {
+    if (!program_.Build("ui", kVertexSource, kFragmentSource, error)) return false;
+    uScreenSize_ = program_.GetUniform("uScreenSize");
+    program_.Use();
+    glUniform1i(program_.GetUniform("uAtlas"), 0);
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int offsets[] = {0, 2, 4, 8};
+    const int sizes[] = {2, 2, 4, 1};
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsets[i] * sizeof(float)));
+    }
+    // Every quad uses the same index pattern, so the indices are made once.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (std::uint32_t q = 0; q < kMaxQuads; ++q) {
+        const std::uint32_t v = q * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    vertices_.reserve(1024 * 4 * kFloatsPerVertex);
+    return true;
+}
+
+void UiBatch::Begin(int width, int height) {
+    program_.Use();
+    glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Destination alpha stays opaque, so screenshots of the framebuffer are opaque too.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    vertices_.clear();
+    texture_ = 0;
+}
+
+void UiBatch::Add(const Quad& quad, const Color& color, Fill fill, unsigned int texture) {
+    if (fill == Fill::Glyph) {
+        if (texture_ != 0 && texture != texture_) Flush();
+        texture_ = texture;
+    }
+    if (vertices_.size() >= static_cast<std::size_t>(kMaxQuads) * 4 * kFloatsPerVertex) Flush();
+    const float f = static_cast<float>(fill);
+    vertices_.insert(vertices_.end(),
+                     {quad.x0, quad.y0, quad.u0, quad.v1, color.r, color.g, color.b, color.a, f,
+                      quad.x1, quad.y0, quad.u1, quad.v1, color.r, color.g, color.b, color.a, f,
+                      quad.x1, quad.y1, quad.u1, quad.v0, color.r, color.g, color.b, color.a, f,
+                      quad.x0, quad.y1, quad.u0, quad.v0, color.r, color.g, color.b, color.a, f});
+}
+
+void UiBatch::Flush() {
+    if (vertices_.empty()) return;
+    const GLsizei quads = static_cast<GLsizei>(vertices_.size() / (4 * kFloatsPerVertex));
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    vertices_.clear();
+    texture_ = 0;
+}
+
+}  // namespace nw

@@ -1,0 +1,39 @@
+#pragma once
+// Draws the active UI canvases over the frame: images (plain, partly filled or round) and
+// text labels, in hierarchy order, canvases by sorting order.
+
+#include <string>
+#include <vector>
+
+#include "platform/gfx/FontLibrary.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/UiBatch.h"
+
+namespace nw {
+
+class Canvas;
+class Entity;
+class Image;
+class Text;
+
+// The UI in screen pixels, drawn in the order the UI is hit-tested (last drawn on top).
+class UiPass {
+public:
+    // Loads the fonts and prepares the quad batch; needs a current context.
+    bool Initialize(std::string& error);
+    // Draws every active root canvas and what is below it into a width x height framebuffer.
+    void Draw(int width, int height);
+
+private:
+    // Draws the graphics of entity and below; fade is the alpha of the elements above it.
+    void DrawEntity(const Entity& entity, float fade);
+    void DrawImage(const Image& image, float fade);
+    void DrawText(const Text& text, float fade);
+
+    UiBatch batch_;
+    FontLibrary fonts_;
+    TextLayout layout_;
+    std::vector<Canvas*> canvases_;
+};
+
+}  // namespace nw

@@ -1,0 +1,258 @@
+#include "platform/gfx/WorldPass.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Entity.h"
+#include "platform/gfx/GpuMesh.h"
+#include "platform/gfx/SceneLighting.h"
+#include "platform/gfx/ViewSetup.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+
+namespace nw {
+
+namespace {
+
+const char* const kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kFragmentSource = R"(#version 330 core
+const int kMaxLights = 8;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[kMaxLights];
+uniform vec4 uLightColorSpot[kMaxLights];
+uniform vec3 uLightDirection[kMaxLights];
+out vec4 fragColor;
+void main() {
+    if (uLit == 0) {
+        fragColor = uColor;
+        return;
+    }
+    // Open meshes are seen from both sides: light the side that faces the camera.
+    vec3 n = length(vNormal) > 1e-6 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;
+        float distance = length(toLight);
+        vec3 l = toLight / max(distance, 1e-4);
+        float falloff = clamp(1.0 - distance / uLightPositionRange[i].w, 0.0, 1.0);
+        falloff *= falloff;
+        float spotCosine = uLightColorSpot[i].w;
+        if (spotCosine > -1.5) {
+            float along = dot(-l, uLightDirection[i]);
+            falloff *= smoothstep(spotCosine, mix(spotCosine, 1.0, 0.25), along);
+        }
+        light += uLightColorSpot[i].rgb * falloff * max(dot(n, l), 0.0);
+    }
+    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+}
+)";
+
+// Colours for renderers without a material, so the player and the guards stay apart from
+// the walls and floor even when their data names no material.
+Color FallbackColor(const Entity& entity) {
+    for (const Entity* e = &entity; e != nullptr; e = e->GetParent()) {
+        if (e->CompareTag("Player")) return Color{0.25f, 0.6f, 0.95f, 1};
+        if (e->CompareTag("Enemy")) return Color{0.9f, 0.32f, 0.22f, 1};
+    }
+    return Color{0.85f, 0.85f, 0.85f, 1};
+}
+
+bool IsUnlit(const Material& material) {
+    const std::string& shader = material.GetShader();
+    return shader.find("Unlit") != std::string::npos || shader.find("unlit") != std::string::npos;
+}
+
+}  // namespace
+
+bool WorldPass::Initialize(std::string& error) {
+    if (!program_.Build("world", kVertexSource, kFragmentSource, error)) return false;
+    uViewProjection_ = program_.GetUniform("uViewProjection");
+    uModel_ = program_.GetUniform("uModel");
+    uNormalMatrix_ = program_.GetUniform("uNormalMatrix");
+    uColor_ = program_.GetUniform("uColor");
+    uEmission_ = program_.GetUniform("uEmission");
+    uLit_ = program_.GetUniform("uLit");
+    uAmbient_ = program_.GetUniform("uAmbient");
+    uSunDirection_ = program_.GetUniform("uSunDirection");
+    uSunColor_ = program_.GetUniform("uSunColor");
+    uLightCount_ = program_.GetUniform("uLightCount");
+    uLightPositionRange_ = program_.GetUniform("uLightPositionRange");
+    uLightColorSpot_ = program_.GetUniform("uLightColorSpot");
+    uLightDirection_ = program_.GetUniform("uLightDirection");
+
+    sharedPrimitives_.clear();
+    for (PrimitiveMesh kind : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                               PrimitiveMesh::Cylinder, PrimitiveMesh::Cone}) {
+        // Planes and quads are single-sided sheets; everything else here is closed.
+        const Mesh* mesh = Mesh::GetSharedPrimitive(kind);
+        if (mesh != nullptr) sharedPrimitives_.push_back(mesh);
+    }
+    return true;
+}
+
+bool WorldPass::IsSharedPrimitive(const Mesh* mesh) const {
+    return std::find(sharedPrimitives_.begin(), sharedPrimitives_.end(), mesh) !=
+           sharedPrimitives_.end();
+}
+
+void WorldPass::Collect(const ViewSetup& view, std::uint64_t frame) {
+    opaque_.clear();
+    translucent_.clear();
+    for (Renderer* renderer : RenderWorld::Get().GetRenderers()) AddDraws(*renderer, view, frame);
+    // Grouping by mesh saves vertex-array switches; the order among equal meshes is irrelevant
+    // for opaque geometry apart from extra material slots, which stable sorting keeps in order.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::stable_sort(translucent_.begin(), translucent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_t frame) {
+    const Mesh* mesh = renderer.GetMesh();
+    if (mesh == nullptr || mesh->GetTriangleCount() == 0) return;
+    const Entity& entity = renderer.GetEntity();
+    DrawItem base;
+    base.mesh = &meshCache_.Get(*mesh, frame);
+    base.model = entity.GetTransform().GetLocalToWorld();
+    base.cull = IsSharedPrimitive(mesh);
+    const Vector3 center = Vector3(base.model * Vector4(mesh->GetBounds().center, 1.0f));
+    base.depth = glm::dot(center - view.position, view.forward);
+
+    const int slots = renderer.GetMaterialCount();
+    if (slots <= 1) {
+        // The common case reads slot 0 directly, without building a list of the slots.
+        AddDraw(base, renderer.GetSharedMaterial(), entity);
+        return;
+    }
+    // Every slot draws the whole (single sub-mesh) mesh, later slots over earlier ones.
+    for (const Material* material : renderer.GetSharedMaterials()) {
+        AddDraw(base, material, entity);
+    }
+}
+
+void WorldPass::AddDraw(const DrawItem& base, const Material* material, const Entity& entity) {
+    DrawItem item = base;
+    if (material == nullptr) {
+        item.color = FallbackColor(entity);
+    } else {
+        item.color = material->HasProperty("_BaseColor") ? material->GetColor("_BaseColor")
+                                                         : Color{1, 1, 1, 1};
+        item.emission = material->GetColor("_EmissionColor");
+        item.lit = !IsUnlit(*material);
+    }
+    if (item.color.a <= 0.0f) return;
+    (item.color.a < 0.999f ? translucent_ : opaque_).push_back(item);
+}
+
+void WorldPass::SetLighting(const SceneLighting& lighting) const {
+    glUniform3fv(uAmbient_, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(uSunDirection_, 1, glm::value_ptr(lighting.sunDirection));
+    glUniform3fv(uSunColor_, 1, glm::value_ptr(lighting.sunColor));
+    const int count = lighting.localLightCount;
+    glUniform1i(uLightCount_, count);
+    if (count == 0) return;
+    float positionRange[SceneLighting::kMaxLocalLights * 4];
+    float colorSpot[SceneLighting::kMaxLocalLights * 4];
+    float direction[SceneLighting::kMaxLocalLights * 3];
+    for (int i = 0; i < count; ++i) {
+        const SceneLighting::LocalLight& l = lighting.localLights[i];
+        positionRange[i * 4 + 0] = l.position.x;
+        positionRange[i * 4 + 1] = l.position.y;
+        positionRange[i * 4 + 2] = l.position.z;
+        positionRange[i * 4 + 3] = l.range;
+        colorSpot[i * 4 + 0] = l.color.x;
+        colorSpot[i * 4 + 1] = l.color.y;
+        colorSpot[i * 4 + 2] = l.color.z;
+        colorSpot[i * 4 + 3] = l.spotCosine;
+        direction[i * 3 + 0] = l.direction.x;
+        direction[i * 3 + 1] = l.direction.y;
+        direction[i * 3 + 2] = l.direction.z;
+    }
+    glUniform4fv(uLightPositionRange_, count, positionRange);
+    glUniform4fv(uLightColorSpot_, count, colorSpot);
+    glUniform3fv(uLightDirection_, count, direction);
+}
+
+void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
+    const GpuMesh* bound = nullptr;
+    bool culling = false;
+    glDisable(GL_CULL_FACE);
+    for (const DrawItem& item : items) {
+        if (item.mesh != bound) {
+            item.mesh->Bind();
+            bound = item.mesh;
+        }
+        if (item.cull != culling) {
+            if (item.cull) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            culling = item.cull;
+        }
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
+        glUniform1i(uLit_, item.lit ? 1 : 0);
+        item.mesh->Draw();
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void WorldPass::Draw(const ViewSetup& view, const SceneLighting& lighting, std::uint64_t frame) {
+    Collect(view, frame);
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    SetLighting(lighting);
+
+    // The engine's front faces wind clockwise as seen on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(opaque_);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(translucent_);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+
+    if (frame % 60 == 0) meshCache_.Collect(frame);
+}
+
+}  // namespace nw

@@ -1,0 +1,9 @@
+#pragma once
+// Keyboard keys the desktop front end cares about.
+
+namespace nw {
+
+// A key of a KeyDown/KeyUp window event; every other key reads Other.
+enum class WindowKey { Up, Down, Left, Right, W, A, S, D, Escape, F12, Other };
+
+}  // namespace nw

@@ -1,0 +1,333 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/gfx/FrameRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/window/GameWindow.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A camera 5 units in front of the origin looking at it, a white sun shining the same way, a
+// red cube at the origin, and a pixel-exact canvas with a white image in the lower-left
+// corner and a green label in the upper-right corner.
+const char* const kScene = R"({"entities": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5],
+   "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Sun", "components": [{"type": "Light", "lightType": "Directional"}]},
+  {"name": "Cube", "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                  {"type": "MeshRenderer", "materials": [{"asset": "materials/Red"}]}]},
+  {"name": "UI", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize", "scaleFactor": 1}],
+   "children": [
+     {"name": "Panel", "components": [
+       {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "sizeDelta": [30, 20], "anchoredPosition": [8, 8]},
+       {"type": "Image", "color": [1, 1, 1, 1]}]},
+     {"name": "Label", "components": [
+       {"type": "UIRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+        "sizeDelta": [60, 30], "anchoredPosition": [-4, -4]},
+       {"type": "Text", "text": "Hi", "fontSize": 24, "color": [0, 1, 0, 1]}]}
+   ]}
+]})";
+
+class FrameRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        window_ = GameWindow::Open(options, skipReason_);
+        if (!window_) return;
+        renderer_ = std::make_unique<FrameRenderer>();
+        ASSERT_TRUE(renderer_->Initialize(initError_)) << initError_;
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();  // its GL objects go while the context still exists
+        window_.reset();
+    }
+
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << skipReason_;
+        ASSERT_TRUE(initError_.empty()) << initError_;
+        RegisterRenderTypes();
+        RegisterUiTypes();
+        Screen::SetSize(kWidth, kHeight);
+        Screen::SetSafeArea(0, 0, kWidth, kHeight);
+        WriteMaterial("Red", R"({"colors": {"_BaseColor": [1, 0, 0, 1]}})");
+        WriteMaterial("White", R"({"colors": {"_BaseColor": [1, 1, 1, 1]}})");
+        WriteMaterial("GlassBlue",
+                      R"({"shader": "Unlit", "colors": {"_BaseColor": [0, 0, 1, 0.5]}})");
+        WriteMaterial("FlatWhite", R"({"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}})");
+    }
+
+    void WriteMaterial(const std::string& name, const std::string& body) {
+        // body is a JSON object; the type goes in front of its fields.
+        engine.GetAssets().Write("resources/materials/" + name + ".json",
+                                 "{\"type\": \"Material\", " + body.substr(1));
+    }
+
+    Material* LoadMaterial(const std::string& name) {
+        auto* m = dynamic_cast<Material*>(engine.Get().GetResources().Load("materials/" + name));
+        EXPECT_NE(m, nullptr) << name;
+        return m;
+    }
+    // Draws a frame and reads it back.
+    void Draw() {
+        renderer_->Render(kWidth, kHeight);
+        pixels_ = renderer_->ReadPixels(kWidth, kHeight);
+        ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    }
+    // The pixel at x, y counted from the lower-left corner, as the UI counts.
+    Rgba At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    }
+    Rgba Centre() const { return At(kWidth / 2, kHeight / 2); }
+    // Pixels in the whole frame for which pick is true.
+    template <class Pick>
+    int Count(Pick pick) const {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) n += pick(At(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+    Entity& Find(const std::string& path) {
+        Entity* e = engine.Get().GetActiveScene().Find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return *e;
+    }
+
+    TestEngine engine;
+    std::vector<std::uint8_t> pixels_;
+
+    static inline std::unique_ptr<GameWindow> window_;
+    static inline std::unique_ptr<FrameRenderer> renderer_;
+    static inline std::string skipReason_;
+    static inline std::string initError_;
+};
+
+TEST_F(FrameRendererTest, DrawsTheWorldThenTheCanvasOverTheClearColour) {
+    engine.LoadScene(kScene);
+    Draw();
+
+    const Rgba centre = Centre();
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+
+    // The image fills its rect exactly; the frame's rows come back top row first.
+    for (auto [x, y] : {std::pair{9, 9}, {37, 27}, {20, 15}}) {
+        const Rgba p = At(x, y);
+        EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255) << x << "," << y;
+    }
+    EXPECT_LT(At(40, 15).r, 100);
+    EXPECT_LT(At(20, 30).r, 100);
+
+    // Away from everything: the dark blue-grey clear colour, opaque.
+    const Rgba corner = At(0, kHeight - 1);
+    EXPECT_LT(corner.r, 60);
+    EXPECT_LT(corner.r, corner.b);
+    EXPECT_EQ(corner.a, 255);
+
+    // The label draws green glyph pixels inside its rect (x 96..156, y 86..116) only.
+    int inside = 0;
+    for (int y = 86; y < 116; ++y) {
+        for (int x = 96; x < 156; ++x) inside += At(x, y).g > 150 && At(x, y).r < 80 ? 1 : 0;
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(Count([](Rgba p) { return p.g > 150 && p.r < 80; }), inside);
+}
+
+TEST_F(FrameRendererTest, TranslucentMaterialBlendsOverWhatIsBehindIt) {
+    engine.LoadScene(kScene);
+    Entity& glass = Entity::Create("Glass");
+    glass.GetTransform().SetPosition(Vector3(0, 0, -1));
+    glass.GetTransform().SetLocalScale(Vector3(0.5f));
+    glass.AddComponent<MeshFilter>()->SetPrimitive(PrimitiveMesh::Cube);
+    glass.AddComponent<MeshRenderer>()->SetSharedMaterial(LoadMaterial("GlassBlue"));
+    Draw();
+
+    // Half the blue glass, half the red cube behind it.
+    const Rgba centre = Centre();
+    EXPECT_NEAR(centre.r, 128, 30);
+    EXPECT_NEAR(centre.b, 128, 30);
+    EXPECT_LT(centre.g, 40);
+}
+
+TEST_F(FrameRendererTest, RuntimeMeshIsUploadedAgainWhenItChanges) {
+    engine.LoadScene(kScene);
+    Find("Cube").SetActive(false);
+    auto mesh = std::make_unique<Mesh>();
+    auto square = [&](float half) {
+        mesh->SetVertices({{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}});
+        ASSERT_TRUE(mesh->SetTriangles({0, 1, 2, 0, 2, 3}));
+    };
+    square(0.5f);
+    Entity& sheet = Entity::Create("Sheet");
+    sheet.AddComponent<MeshFilter>()->SetSharedMesh(mesh.get());
+    sheet.AddComponent<MeshRenderer>()->SetSharedMaterial(LoadMaterial("FlatWhite"));
+    auto white = [](Rgba p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+    const int imagePixels = 30 * 20;
+
+    Draw();
+    const int small = Count(white) - imagePixels;
+    EXPECT_GT(small, 100);
+
+    square(1.0f);
+    Draw();
+    const int large = Count(white) - imagePixels;
+    EXPECT_NEAR(static_cast<float>(large) / static_cast<float>(small), 4.0f, 0.6f);
+
+    // Emptied, it draws nothing.
+    mesh->Clear();
+    Draw();
+    EXPECT_EQ(Count(white), imagePixels);
+}
+
+TEST_F(FrameRendererTest, SunColourTintsLitSurfaces) {
+    engine.LoadScene(kScene);
+    Find("Cube").GetComponent<MeshRenderer>()->SetSharedMaterial(LoadMaterial("White"));
+    Draw();
+    const Rgba lit = Centre();
+    EXPECT_GT(lit.g, 200);
+    EXPECT_GT(lit.b, 200);
+
+    // The alarm turns the level's light red.
+    Find("Sun").GetComponent<Light>()->SetColor(Color{1, 0.1f, 0.1f, 1});
+    Draw();
+    const Rgba alarm = Centre();
+    EXPECT_GT(alarm.r, 200);
+    EXPECT_LT(alarm.g, lit.g / 2);
+    EXPECT_LT(alarm.b, lit.b / 2);
+}
+
+TEST_F(FrameRendererTest, ParticlesDrawAsCameraFacingDiscs) {
+    engine.LoadScene(kScene);
+    Find("Cube").SetActive(false);
+    Entity& fx = Entity::Create("Flash");
+    fx.GetTransform().SetPosition(Vector3(0, 0, -2));
+    auto* particles = fx.AddComponent<ParticleSystem>();
+    particles->SetPlayOnAwake(false);
+    particles->SetStartSpeed(0);
+    particles->SetShapeRadius(0);
+    particles->SetStartSize(1);
+    particles->SetStartLifetime(5);
+    particles->SetStartColor(Color{1, 0.8f, 0, 1});
+    particles->Emit(1);
+    Draw();
+
+    auto yellow = [](Rgba p) { return p.r > 200 && p.g > 150 && p.b < 60; };
+    EXPECT_TRUE(yellow(Centre()));
+    // Round: the centre row reaches further out than the diagonal through the quad's corner.
+    int row = 0;
+    int diagonal = 0;
+    for (int d = 0; d < kHeight / 2; ++d) {
+        row += yellow(At(kWidth / 2 + d, kHeight / 2)) ? 1 : 0;
+        diagonal += yellow(At(kWidth / 2 + d, kHeight / 2 + d)) ? 1 : 0;
+    }
+    EXPECT_GT(row, 6);
+    EXPECT_LT(static_cast<float>(diagonal), static_cast<float>(row) * 0.85f);
+}
+
+TEST_F(FrameRendererTest, PressedButtonsTintAndHiddenElementsVanish) {
+    engine.LoadScene(kScene);
+    Entity& panel = Find("UI/Panel");
+    auto* button = panel.AddComponent<Button>();
+    Draw();
+    EXPECT_EQ(At(20, 15).r, 255);
+
+    button->SetPressedState(true);
+    Draw();
+    EXPECT_NEAR(At(20, 15).r, 199, 3);  // the pressed tint, 0.78
+    button->SetPressedState(false);
+
+    // A faded-out element hides everything below it, the label included.
+    auto* element = Find("UI").AddComponent<UIElement>();
+    element->disableWhenHidden = false;
+    element->Hide(true);
+    engine.RunFrames(1);
+    Draw();
+    EXPECT_LT(At(20, 15).r, 60);
+    EXPECT_EQ(Count([](Rgba p) { return p.g > 150 && p.r < 80; }), 0);
+}
+
+TEST_F(FrameRendererTest, TextSitsWhereItsAlignmentPutsItAndWrapsInNarrowRects) {
+    engine.LoadScene(kScene);
+    Find("Cube").SetActive(false);
+    Entity& label = Find("UI/Label");
+    auto* text = label.GetComponent<Text>();
+    auto* rect = label.GetComponent<UIRect>();
+    // The label's rect becomes x 36..156, y 56..116.
+    rect->SetSizeDelta(Vector2(120, 60));
+    struct Box {
+        int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+    };
+    auto glyphBox = [&] {
+        Draw();
+        Box box;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgba p = At(x, y);
+                if (p.g < 150 || p.r > 80) continue;
+                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+                       std::max(box.maxY, y)};
+            }
+        }
+        return box;
+    };
+
+    text->SetAlignment(TextAlignment::UpperLeft);
+    Box b = glyphBox();
+    EXPECT_NEAR(b.minX, 36, 4);
+    EXPECT_NEAR(b.maxY, 115, 4);
+
+    text->SetAlignment(TextAlignment::LowerRight);
+    b = glyphBox();
+    EXPECT_NEAR(b.maxX, 155, 4);
+    EXPECT_GE(b.minY, 56);  // the line's descent stays inside the rect
+    EXPECT_LE(b.minY, 64);
+
+    text->SetAlignment(TextAlignment::MiddleCenter);
+    b = glyphBox();
+    EXPECT_NEAR((b.minX + b.maxX) / 2.0, 96, 3);
+    EXPECT_NEAR((b.minY + b.maxY) / 2.0, 86, 4);
+    const int lineHeight = b.maxY - b.minY;
+
+    // Too wide for its rect (now x 96..156): broken at spaces into lines that stay inside it.
+    rect->SetSizeDelta(Vector2(60, 60));
+    text->SetText("Hi Hi Hi Hi");
+    b = glyphBox();
+    EXPECT_GT(b.maxY - b.minY, 2 * lineHeight);
+    EXPECT_GE(b.minX, 96);
+    EXPECT_LE(b.maxX, 156);
+}
+
+}  // namespace
+}  // namespace nw::test
