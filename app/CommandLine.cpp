@@ -1,11 +1,39 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 namespace nw {
+
+namespace {
+
+// An output file option: it must carry the extension and its folder must exist. Returns the
+// problem, or an empty string when the path is usable.
+std::string CheckOutputFile(const std::string& option, const std::string& path,
+                            const std::string& extension) {
+    namespace fs = std::filesystem;
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != extension) {
+        return fmt::format("{}: expected a file name ending in {}, got \"{}\"", option, extension,
+                           path);
+    }
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return fmt::format("{}: \"{}\" is a folder", option, path);
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        return fmt::format("{}: the folder \"{}\" does not exist", option, folder.string());
+    }
+    return {};
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
                              std::string& text) {
@@ -15,7 +43,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     double seconds = 0;
     int level = 0;
     std::string screen;
-    app.add_flag("--headless", options.headless, "Run without a window, with fixed frame times");
+    auto* headlessOpt = app.add_flag("--headless", options.headless,
+                                     "Run without a window, with fixed frame times");
     app.add_option("--assets", options.assetsDir, "Assets folder (default: the installed assets)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", options.dataDir,
@@ -28,10 +57,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     app.add_option("--trace", options.traceFile, "Write what happens as JSON lines to FILE");
     auto* levelOpt =
         app.add_option("--level", level, "Start at level number N")->check(CLI::Range(1, 1000000));
-    app.add_option("--screen", screen, "Screen size WxH in pixels (default 1080x1920)");
-    app.add_option("--input", options.inputFile, "Scripted pointer input for headless runs")
+    app.add_option("--screen", screen,
+                   "Screen size WxH in pixels (headless default 1080x1920; sets the window size)");
+    app.add_option("--input", options.inputFile,
+                   "Scripted pointer input (replaces the mouse, touches and keys)")
         ->check(CLI::ExistingFile);
+    auto* screenshotOpt =
+        app.add_option("--screenshot", options.screenshotFile,
+                       "Write the run's last frame to FILE (.png); needs a display");
+    app.add_option("--audio-out", options.audioOutFile,
+                   "Write the mixed sound to FILE (.wav), on the game clock");
+    app.add_flag("--stats", options.stats,
+                 "Print frame, logic and render times (every 2 s in a window, and at the end)");
     framesOpt->excludes(secondsOpt);
+    screenshotOpt->excludes(headlessOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -65,6 +104,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         }
         options.screenWidth = w;
         options.screenHeight = h;
+        options.screenGiven = true;
+    }
+    if (!options.screenshotFile.empty()) {
+        text = CheckOutputFile("--screenshot", options.screenshotFile, ".png");
+        if (!text.empty()) return ParseResult::Error;
+        // Its window is hidden, so nothing else would ever end the run.
+        if (!options.frames && !options.seconds) {
+            text = "--screenshot: give --seconds S or --frames N to say which frame to keep";
+            return ParseResult::Error;
+        }
+    }
+    if (!options.audioOutFile.empty()) {
+        text = CheckOutputFile("--audio-out", options.audioOutFile, ".wav");
+        if (!text.empty()) return ParseResult::Error;
     }
     return ParseResult::Run;
 }

@@ -7,15 +7,19 @@
 
 #include <fmt/format.h>
 
+#include "app/AudioOutput.h"
+#include "app/DesktopFrontEnd.h"
+#include "app/HeadlessLoop.h"
 #include "app/Registration.h"
 #include "app/Subsystems.h"
 #include "app/TraceRecorder.h"
 #include "kit/core/ProgressManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/input/PointerProvider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/sdk/ApplicationFocus.h"
@@ -26,9 +30,6 @@ namespace nw {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A headless run without --frames or --seconds plays this much game time.
-constexpr double kDemoSeconds = 20.0;
 
 std::string ExecutableDir() {
     std::error_code ec;
@@ -72,9 +73,26 @@ int RunGame(const RunOptions& options) {
         std::fprintf(stderr, "nightwire: cannot use the data folder %s\n", dataDir.c_str());
         return 1;
     }
-    if (!options.headless && HasDisplay()) {
-        std::puts("nightwire: this build has no window front end yet; running the headless demo.");
+
+    // A window when asked for and possible; otherwise the run goes on headless. A screenshot
+    // run's window is hidden, and that one may also be drawn off screen without a display.
+    std::unique_ptr<DesktopFrontEnd> desktop;
+    if (!options.headless) {
+        std::string reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        if (HasDisplay() || !options.screenshotFile.empty()) {
+            desktop = DesktopFrontEnd::Open(options, reason);
+        }
+        if (!desktop && !options.screenshotFile.empty()) {
+            std::fprintf(stderr, "nightwire: --screenshot needs a display: %s\n", reason.c_str());
+            return 2;
+        }
+        if (!desktop) {
+            const bool demo = options.inputFile.empty() && !options.frames && !options.seconds;
+            std::printf("nightwire: %s; running %s.\n", reason.c_str(),
+                        demo ? "the headless demo" : "headless");
+        }
     }
+
     std::string logFile = (fs::path(dataDir) / "log.txt").string();
     fs::remove(logFile, ec);
     if (!Log::SetFile(logFile))
@@ -85,9 +103,9 @@ int RunGame(const RunOptions& options) {
         return 1;
     }
     // A plain headless run is the demo: it plays Level 1 with a built-in script and prints
-    // what happens.
+    // what happens. A window run without a script is the player's.
     RunOptions run = options;
-    const bool demo = options.inputFile.empty() && !options.frames && !options.seconds;
+    const bool demo = !desktop && options.inputFile.empty() && !options.frames && !options.seconds;
     if (demo) {
         std::string script = (fs::path(assetsDir) / "demo" / "Demo.input.txt").string();
         if (fs::exists(script, ec)) run.inputFile = script;
@@ -97,7 +115,11 @@ int RunGame(const RunOptions& options) {
     }
     std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
     Prefs::SetCurrent(prefs.get());
-    Screen::SetSize(options.screenWidth, options.screenHeight);
+    if (desktop) {
+        Screen::SetSize(desktop->GetWidth(), desktop->GetHeight());
+    } else {
+        Screen::SetSize(options.screenWidth, options.screenHeight);
+    }
     SdkSettings::SetDataFolder(dataDir);
 
     RegisterAllTypes();
@@ -111,26 +133,17 @@ int RunGame(const RunOptions& options) {
         Engine engine(engineOptions);
         std::string error;
         if (run.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *run.level);
-        if (!InstallSubsystems(engine, run, error)) {
+        std::unique_ptr<PointerProvider> pointer;
+        if (desktop) pointer = desktop->TakePointerSource();
+        if (!InstallSubsystems(engine, run, std::move(pointer),
+                               OpenAudioOutput(run, desktop != nullptr), error)) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;
         } else if (!engine.Boot(0, error)) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 1;
         } else {
-            const bool byFrames = options.frames.has_value();
-            const double seconds = options.seconds.value_or(kDemoSeconds);
-            if (demo) Trace::SetEcho(true);
-            for (int frame = 0;; ++frame) {
-                if (byFrames ? frame >= *options.frames : Time::GetTimeExact() >= seconds - 1e-9)
-                    break;
-                engine.RunFrame();
-                if (engine.HasFailed()) {
-                    std::fprintf(stderr, "nightwire: %s\n", engine.GetFailure().c_str());
-                    status = 1;
-                    break;
-                }
-            }
+            status = desktop ? desktop->Run(engine, run, dataDir) : RunHeadlessLoop(engine, run);
             // The run ends like an app leaving the foreground: totals are saved then.
             ApplicationFocus::SetFocused(false);
         }

@@ -18,7 +18,11 @@ struct RunOptions {
     std::optional<int> level;  // start at this level number
     int screenWidth = 1080;
     int screenHeight = 1920;
+    bool screenGiven = false;  // --screen was given (a window then opens at that size)
     std::string inputFile;
+    std::string screenshotFile;  // PNG of the run's last frame (needs a window)
+    std::string audioOutFile;    // WAV of the mixed sound, rendered on the game clock
+    bool stats = false;          // print frame timings
 };
 
 }  // namespace nw

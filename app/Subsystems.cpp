@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
@@ -14,20 +15,28 @@
 
 namespace nw {
 
-bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error) {
+bool InstallSubsystems(Engine& engine, const RunOptions& options,
+                       std::unique_ptr<PointerProvider> pointer, std::unique_ptr<AudioDevice> audio,
+                       std::string& error) {
     // Input comes first: the UI reads the frame's pointer in its own frame-begin hook.
     InputSubsystem& input = engine.AddSubsystem(std::make_unique<InputSubsystem>());
     if (!options.inputFile.empty()) {
         std::optional<InputScript> script = InputScript::Load(options.inputFile, &error);
         if (!script) return false;
         input.SetProvider(std::make_unique<ScriptedPointerSource>(*script));
+    } else {
+        input.SetProvider(std::move(pointer));
     }
     engine.AddSubsystem(std::make_unique<UISubsystem>());
-    InstallAudio(engine);
+    InstallAudio(engine, std::move(audio));
     InstallPhysics(engine);
     InstallNavigation(engine);
     InstallSdks(engine);
     return true;
+}
+
+bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error) {
+    return InstallSubsystems(engine, options, nullptr, nullptr, error);
 }
 
 }  // namespace nw

@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev libglm-dev libsdl2-dev libepoxy-dev libopenal-dev
   nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

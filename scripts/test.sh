@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds Nightwire and runs its whole test suite.
+# Builds Nightwire and runs its whole test suite. Without a display the tests run under a
+# virtual X server (xvfb-run), so the window and drawing tests run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-ctest --preset release
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release
+fi
+exec ctest --preset release

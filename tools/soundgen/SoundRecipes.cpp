@@ -54,12 +54,32 @@ sound door_close.wav length=0.7 peak=0.85
   sine  at=0.4 dur=0.25 freq=110>40  gain=1   attack=0.001 release=0.05 decay=0.07
   noise at=0.4 dur=0.08 freq=white   gain=0.7 attack=0.001 release=0.02 decay=0.02 lowpass=900
 
-# Vehicle motor hum, one second looped: a chugging saw, a square an octave up and rumbling
-# noise. The layers run past the end to feed the crossfade.
+# Motor of a small remote-controlled car, one second looped: an electric motor's buzz at
+# 140 Hz with its octave, the whine of the spinning armature and gear grit rattling at 35 Hz.
+# The layers run past the end to feed the crossfade.
 sound engine_loop.wav length=1 loop=crossfade overlap=0.15 peak=0.7
-  saw    dur=1.15 freq=55   gain=0.8  attack=0 release=0 tremolo=11:0.3 lowpass=500
-  square dur=1.15 freq=110  gain=0.3  attack=0 release=0 duty=0.3 vibrato=1:0.01 lowpass=700
-  noise  dur=1.15 freq=2000 gain=0.35 attack=0 release=0 tremolo=11:0.5 lowpass=400
+  saw    dur=1.15 freq=140  gain=0.6  attack=0 release=0 vibrato=7:0.01 tremolo=35:0.25 lowpass=1800
+  square dur=1.15 freq=280  gain=0.25 attack=0 release=0 duty=0.3 lowpass=2500
+  sine   dur=1.15 freq=1120 gain=0.15 attack=0 release=0 vibrato=5:0.004
+  noise  dur=1.15 freq=white gain=0.2 attack=0 release=0 tremolo=35:0.4 lowpass=2500 highpass=600
+
+# The little motor starting: a switch click, then buzz, whine and grit spinning up to the
+# pitch of engine_loop, which follows it.
+sound engine_start.wav length=0.6 peak=0.7
+  noise         dur=0.012 freq=white gain=0.5 attack=0.0005 decay=0.004 highpass=2500
+  saw   at=0.02 dur=0.58 freq=60>140   gain=0.6  attack=0.05 release=0.01 tremolo=35:0.25 lowpass=1800
+  square at=0.02 dur=0.58 freq=120>280 gain=0.25 attack=0.05 release=0.01 duty=0.3 lowpass=2500
+  sine  at=0.02 dur=0.58 freq=480>1120 gain=0.15 attack=0.1 release=0.01
+  noise at=0.02 dur=0.58 freq=white gain=0.2 attack=0.3 release=0.01 tremolo=35:0.4 lowpass=2500 highpass=600
+
+# The little motor stopping: buzz, whine and grit spinning down from engine_loop's pitch and
+# fading, ending in a soft click.
+sound engine_stop.wav length=0.75 peak=0.7
+  saw    dur=0.7 freq=140>40   gain=0.6  attack=0.005 release=0.2 decay=0.35 tremolo=35:0.25 lowpass=1800
+  square dur=0.7 freq=280>80   gain=0.25 attack=0.005 release=0.2 decay=0.35 duty=0.3 lowpass=2500
+  sine   dur=0.6 freq=1120>300 gain=0.15 attack=0.005 release=0.2 decay=0.25
+  noise  dur=0.5 freq=white    gain=0.2  attack=0.005 release=0.2 decay=0.2 lowpass=2500 highpass=600
+  noise at=0.7 dur=0.01 freq=white gain=0.2 attack=0.0005 decay=0.003 highpass=2500
 
 # Explosion: a crack, a noise roar falling in pitch, a deep boom and a rumbling tail.
 sound explosion.wav length=1.3 peak=0.95
