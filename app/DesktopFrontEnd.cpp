@@ -38,8 +38,11 @@ constexpr int kDefaultHeight = 960;
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const RunOptions& options,
                                                        std::string& error) {
     WindowOptions windowOptions;
-    windowOptions.width = options.screenGiven ? options.screenWidth : kDefaultWidth;
-    windowOptions.height = options.screenGiven ? options.screenHeight : kDefaultHeight;
+    // Input scripts are written in the pixels of the screen they were made on (1080 x 1920 unless
+    // --screen says otherwise), so a scripted run opens at that size and presses where it should.
+    const bool sized = options.screenGiven || !options.inputFile.empty();
+    windowOptions.width = sized ? options.screenWidth : kDefaultWidth;
+    windowOptions.height = sized ? options.screenHeight : kDefaultHeight;
     windowOptions.hidden = !options.screenshotFile.empty();
     std::unique_ptr<DesktopFrontEnd> front(new DesktopFrontEnd());
     front->window_ = GameWindow::Open(windowOptions, error);

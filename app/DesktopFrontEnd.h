@@ -18,9 +18,9 @@ class PointerSource;
 
 class DesktopFrontEnd {
 public:
-    // Opens the window (hidden for a --screenshot run; at the --screen size when given, else
-    // 540 x 960) and its renderer. Null with a one-line reason when there is no display or no
-    // OpenGL 3.3.
+    // Opens the window (hidden for a --screenshot run; at the --screen size when given or the
+    // run is scripted, else 540 x 960) and its renderer. Null with a one-line reason when there
+    // is no display or no OpenGL 3.3.
     static std::unique_ptr<DesktopFrontEnd> Open(const RunOptions& options, std::string& error);
     // Frees the renderer, then the window.
     ~DesktopFrontEnd();
