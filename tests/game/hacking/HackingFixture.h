@@ -114,19 +114,25 @@ protected:
         ApplicationFocus::ResetForTesting();
     }
 
-    // Boots into the hacking level, the player floating still at kAway.
-    void StartHackLevel() {
+    // Boots into a build of one level whose scene is sceneJson (no auto-load at the splash, the
+    // shipped sound effects) and runs its first frame; the player floats still (no gravity).
+    void BootLevel(const std::string& sceneJson) {
         WriteModule("Progress",
                     R"({"type": "ProgressManagerSettings", "AutoLoadAtSplash": false})");
         WriteModule("SFX", R"({"type": "SFXPlayerSettings"})");
         engine.WriteBuildList({"Splash", "Level1"});
         engine.WriteScene("Splash", R"({"entities": []})");
-        engine.WriteScene("Level1", kHackLevelScene);
+        engine.WriteScene("Level1", sceneJson);
         Boot(1);
         engine.RunFrames(1);
         player = &GetPlayer();
         body = &Get<Rigidbody>("Player");
         body->SetUseGravity(false);
+    }
+
+    // Boots into the hacking level, the player floating still at kAway.
+    void StartHackLevel() {
+        BootLevel(kHackLevelScene);
         door = &Get<CountingHackable>("Door");
         lamp = &Get<HackableDynamic>("Lamp");
         sw = &Get<HackableDynamic>("Switch");

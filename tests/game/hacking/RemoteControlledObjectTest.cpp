@@ -182,18 +182,8 @@ protected:
 
     // Boots into the level whose scene is sceneJson, the player floating still at the origin.
     void StartVehicleLevel(const char* sceneJson) {
-        WriteModule("Progress",
-                    R"({"type": "ProgressManagerSettings", "AutoLoadAtSplash": false})");
-        WriteModule("SFX", R"({"type": "SFXPlayerSettings"})");
-        engine.WriteBuildList({"Splash", "Level1"});
-        engine.WriteScene("Splash", R"({"entities": []})");
-        engine.WriteScene("Level1", sceneJson);
         failedToken = ProgressManager::OnLevelFailed.AddListener([this] { ++fails; });
-        Boot(1);
-        engine.RunFrames(1);
-        player = &GetPlayer();
-        body = &Get<Rigidbody>("Player");
-        body->SetUseGravity(false);
+        BootLevel(sceneJson);
         player->OnRemoteObjectReleased.AddListener([this] { ++releases; });
     }
     void StandAt(const Vector3& p) {

@@ -42,17 +42,7 @@ protected:
           {"template": "templates/CameraRig", "name": "CameraRig",
            "set": {"CameraFollow.targetToFollow": {"ref": "Player"}}},
           )" + entities + "]}";
-        WriteModule("Progress",
-                    R"({"type": "ProgressManagerSettings", "AutoLoadAtSplash": false})");
-        WriteModule("SFX", R"({"type": "SFXPlayerSettings"})");
-        engine.WriteBuildList({"Splash", "Level1"});
-        engine.WriteScene("Splash", R"({"entities": []})");
-        engine.WriteScene("Level1", scene);
-        Boot(1);
-        engine.RunFrames(1);
-        player = &GetPlayer();
-        body = &Get<Rigidbody>("Player");
-        body->SetUseGravity(false);
+        BootLevel(scene);
         trace = OpenTrace();
     }
 
