@@ -33,13 +33,6 @@ constexpr float ShotDelay = 0.35f;
 // Seconds of the short body turns.
 constexpr float BodyTurnTime = 0.5f;
 
-Player* FindPlayer(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (Player* p = root->GetComponentInChildren<Player>()) return p;
-    }
-    return nullptr;
-}
-
 // Normalised linear blend of two rotations along the shorter way, t clamped to 0..1.
 Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
     t = Clamp01(t);
@@ -129,7 +122,7 @@ void Enemy::ReportMissingParts() const {
 
 void Enemy::Start() {
     ReportMissingParts();
-    player = FindPlayer(GetEntity().GetScene());
+    player = GetEntity().GetScene().FindComponent<Player>();
     if (!player) Log::Error("Enemy on \"" + GetEntity().GetPath() + "\": the scene has no Player");
     startForwardDirection = GetTransform().GetForward();
     SetAgentSpeed(walkSpeed);

@@ -27,13 +27,6 @@ namespace {
 constexpr float ShotSwingDuration = 0.3f;
 constexpr float ShotVolume = 0.3f;
 
-Player* FindPlayer(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (Player* p = root->GetComponentInChildren<Player>()) return p;
-    }
-    return nullptr;
-}
-
 // Rotation that looks from a point to another (fallback when they coincide).
 Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback) {
     const Vector3 d = to - from;
@@ -77,7 +70,7 @@ void FootageCamera::Start() {
     curDetectionTime = 0;
     isActive = true;
     detectingPlayer = false;
-    player = FindPlayer(GetEntity().GetScene());
+    player = GetEntity().GetScene().FindComponent<Player>();
     if (!player) Log::Error(where + "the scene has no Player");
     if (autoTraverseWayPoints && cameraFOV) cameraFOV->StartPath(0);
 }

@@ -24,13 +24,6 @@ namespace {
 // than one frame late.
 constexpr double kTimeTolerance = 1e-6;
 
-Player* FindPlayer(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (Player* p = root->GetComponentInChildren<Player>()) return p;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Player* Hackable::GetPlayer() const {
@@ -72,7 +65,7 @@ void Hackable::OnEnable() {
 }
 
 void Hackable::Start() {
-    player = FindPlayer(GetEntity().GetScene());
+    player = GetEntity().GetScene().FindComponent<Player>();
     if (ClickableHackable* c = hackClickableTrigger.Get()) {
         c->SetHackable(this);
         c->GetEntity().SetActive(false);

@@ -40,14 +40,6 @@ constexpr float kHandBackWait = 2.0f;
 constexpr float kResetDistanceDuration = 0.5f;
 constexpr float kExplosionVolume = 0.4f;
 
-template <class T>
-T* FindInScene(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (T* found = root->GetComponentInChildren<T>()) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 float RemoteControlledObject::Remap(float value, float from1, float to1, float from2, float to2) {
@@ -78,7 +70,7 @@ void RemoteControlledObject::StopListeningToPlayerAndJoystick() {
 }
 
 void RemoteControlledObject::Start() {
-    player = FindInScene<Player>(GetEntity().GetScene());
+    player = GetEntity().GetScene().FindComponent<Player>();
     if (Player* p = player.Get()) {
         controlledToken_ = p->OnRemoteObjectControlled.AddListener(
             this, [this](RemoteControlledObject* obj) { OnItemControlled(obj); });
@@ -90,8 +82,8 @@ void RemoteControlledObject::Start() {
     }
 
     // The joystick canvas may live in the scene or among the persistent entities.
-    Joystick* joystick = FindInScene<Joystick>(GetEntity().GetScene());
-    if (!joystick) joystick = FindInScene<Joystick>(Engine::Get().GetPersistentScene());
+    Joystick* joystick = GetEntity().GetScene().FindComponent<Joystick>();
+    if (!joystick) joystick = Engine::Get().GetPersistentScene().FindComponent<Joystick>();
     zJoystick = joystick;
 
     if (!hackable) hackable = GetEntity().GetComponent<Hackable>();

@@ -24,13 +24,6 @@ namespace {
 // Joystick deflection on either axis below which the player counts as standing still.
 constexpr float kMoveThreshold = 0.01f;
 
-Joystick* FindJoystick(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (Joystick* j = root->GetComponentInChildren<Joystick>()) return j;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 const char* ToString(Player::AnimationStates state) {
@@ -42,8 +35,8 @@ Joystick* Player::GetJoystick() const {
 }
 
 void Player::Awake() {
-    Joystick* found = FindJoystick(GetEntity().GetScene());
-    if (!found) found = FindJoystick(Engine::Get().GetPersistentScene());
+    Joystick* found = GetEntity().GetScene().FindComponent<Joystick>();
+    if (!found) found = Engine::Get().GetPersistentScene().FindComponent<Joystick>();
     joystick = found;
 }
 

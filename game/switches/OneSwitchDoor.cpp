@@ -25,13 +25,6 @@ constexpr float kReleaseDuration = 0.5f;
 constexpr float kHandBackDelay = 1.5f;
 constexpr float kCameraResetDuration = 0.5f;
 
-Player* FindPlayer(const Scene& scene) {
-    for (Entity* root : scene.GetRootEntities()) {
-        if (Player* p = root->GetComponentInChildren<Player>()) return p;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void OneSwitchDoor::OnEnable() {
@@ -121,7 +114,7 @@ void OneSwitchDoor::OnExit(Collider* col) {
 }
 
 void OneSwitchDoor::GiveControlBack() {
-    if (Player* player = FindPlayer(GetEntity().GetScene())) player->ControlPlayer();
+    if (Player* player = GetEntity().GetScene().FindComponent<Player>()) player->ControlPlayer();
     if (CameraFollow* camera = CameraFollow::Instance.Get()) {
         camera->ResetDistance(kCameraResetDuration);
     }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace nw {
+#include "platform/core/Entity.h"
 
-class Entity;
+namespace nw {
 
 class Scene {
 public:
@@ -33,6 +33,15 @@ public:
     Entity* FindRoot(const std::string& name) const;
     // Entity by "/"-separated path from a root, or nullptr.
     Entity* Find(const std::string& path) const;
+    // The first active T in hierarchy order (roots in creation order, each searched like
+    // Entity::GetComponentInChildren), or nullptr.
+    template <class T>
+    T* FindComponent() const {
+        for (Entity* root : roots_) {
+            if (T* found = root->GetComponentInChildren<T>()) return found;
+        }
+        return nullptr;
+    }
 
 private:
     friend class Entity;
