@@ -76,6 +76,8 @@ int RunGame(const RunOptions& options) {
 
     // A window when asked for and possible; otherwise the run goes on headless. A screenshot
     // run's window is hidden, and that one may also be drawn off screen without a display.
+    // A run with no script and no length is the player's in a window, the demo without one.
+    const bool unscripted = options.inputFile.empty() && !options.frames && !options.seconds;
     std::unique_ptr<DesktopFrontEnd> desktop;
     if (!options.headless) {
         std::string reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
@@ -87,9 +89,8 @@ int RunGame(const RunOptions& options) {
             return 2;
         }
         if (!desktop) {
-            const bool demo = options.inputFile.empty() && !options.frames && !options.seconds;
             std::printf("nightwire: %s; running %s.\n", reason.c_str(),
-                        demo ? "the headless demo" : "headless");
+                        unscripted ? "the headless demo" : "headless");
         }
     }
 
@@ -105,7 +106,7 @@ int RunGame(const RunOptions& options) {
     // A plain headless run is the demo: it plays Level 1 with a built-in script and prints
     // what happens. A window run without a script is the player's.
     RunOptions run = options;
-    const bool demo = !desktop && options.inputFile.empty() && !options.frames && !options.seconds;
+    const bool demo = !desktop && unscripted;
     if (demo) {
         std::string script = (fs::path(assetsDir) / "demo" / "Demo.input.txt").string();
         if (fs::exists(script, ec)) run.inputFile = script;
