@@ -275,8 +275,7 @@ Routine ConsumableIncreaseAnimation::C_Unit(DataPtr dataPtr, Ref<UIRect> unit, f
         }
     }
     if (!unit) co_return;
-    // The unit rests at the scale it appeared at, which the flight starts from.
-    unit->GetTransform().SetLocalScale(data.ShowingUnitsScale);
+    unit->GetTransform().SetLocalScale(Vector3(1));
 
     if (hideDelay > kMinDuration) co_await Yielders::GetWaitForSeconds(hideDelay);
 
@@ -311,14 +310,12 @@ Routine ConsumableIncreaseAnimation::C_Unit(DataPtr dataPtr, Ref<UIRect> unit, f
     if (!unit) co_return;
     const float hideDuration = data.HidingSignleUnitDuration;
     if (hideDuration > kMinDuration) {
-        // Shrinks from wherever the unit stands, so it never pops to another size first.
-        const Vector3 from = unit->GetTransform().GetLocalScale();
         const double start = Now();
         for (;;) {
             const float t = static_cast<float>((Now() - start) / hideDuration);
             if (t >= 1) break;
             if (!unit) co_return;
-            unit->GetTransform().SetLocalScale(from * (1.0f - Ease(t, data.HideEasingType)));
+            unit->GetTransform().SetLocalScale(Vector3(1.0f - Ease(t, data.HideEasingType)));
             co_await NextFrame{};
         }
     }
@@ -329,8 +326,6 @@ Routine ConsumableIncreaseAnimation::C_BarPulse(Consumable* consumable, DataPtr 
                                                 int units) {
     const ConsumableIncreaseAnimationData& data = *dataPtr;
     isBarPulseAnimationPlaying = true;
-    // A hit left over from before this pulse must not start it early.
-    unitJustHitBar = false;
     if (ConsumableBar* bar = consumable->Bar.Get()) {
         if (Text* text = bar->AmountTXT()) barTXTOriginalColor = text->GetColor();
     }
@@ -343,7 +338,6 @@ Routine ConsumableIncreaseAnimation::C_BarPulse(Consumable* consumable, DataPtr 
         const double now = Now();
         if (!isUnitAnimationPlaying && now >= iconStart + 2.0 * kPulseDuration) {
             isBarPulseAnimationPlaying = false;
-            RestoreBarLook(consumable);
             co_return;
         }
         if (unitJustHitBar) {
@@ -394,15 +388,7 @@ Routine ConsumableIncreaseAnimation::C_BarCount(Consumable* consumable, float de
 }
 
 float ConsumableIncreaseAnimation::Ease(float t, const EasingType& easing) const {
-    if (easing.Parameters) return MotionEquations::GetEaseFloat(t, easing);
     return MotionEquations::GetEaseFloat(t, easing.Easing, easingParameters);
-}
-
-void ConsumableIncreaseAnimation::RestoreBarLook(Consumable* consumable) const {
-    ConsumableBar* bar = consumable->Bar.Get();
-    if (!bar) return;
-    if (UIRect* icon = bar->IconRect()) icon->GetTransform().SetLocalScale(Vector3(1));
-    if (Text* text = bar->AmountTXT()) text->SetColor(barTXTOriginalColor);
 }
 
 }  // namespace nw

@@ -19,7 +19,8 @@ public:
     // Where a unit stands in its run; the first one plays the group sounds.
     enum class UnitPosition { First, Middle, Last };
 
-    // Parameters of easings whose record has none: elastic 0.5, power 2, back 1.5.
+    // Tuning of every eased phase (the data records give only the kind): elastic 0.5,
+    // power 2, back 1.5.
     EasingEquationsParameters easingParameters;
     // Set by a unit reaching the bar icon, cleared by the pulse that reacts to it.
     bool unitJustHitBar = false;
@@ -52,10 +53,9 @@ private:
     Routine C_BarPulse(Consumable* consumable, DataPtr data, int units);
     Routine C_BarCount(Consumable* consumable, float delay, float duration);
 
-    // Eased progress of t with easing, using easingParameters when it carries none.
+    // Eased progress of t with easing's kind and this animation's easingParameters (the
+    // tuning of the record itself is not read).
     float Ease(float t, const EasingType& easing) const;
-    // Gives the pulsing bar its resting look back.
-    void RestoreBarLook(Consumable* consumable) const;
 };
 
 }  // namespace nw

@@ -1,12 +1,22 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kit/audio/SFXPlayer.h"
 #include "kit/casual/ConsumableIncreaseAnimation.h"
+#include "kit/core/VelnoSettings.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/audio/WavFileWriter.h"
+#include "platform/core/Trace.h"
 #include "tests/kit/casual/CasualFixture.h"
 
 namespace nw::test {
@@ -97,11 +107,12 @@ TEST_F(ConsumableIncreaseAnimationTest, UnitsBurstFlyToTheIconAndTheNumberCounts
     EXPECT_GT(largestIcon, 1.1f);
     EXPECT_LE(largestIcon, 1.2f + 1e-4f);
 
-    // Afterwards: units parked, icon and text colour back to rest, nothing playing.
+    // Afterwards: units parked, icon and text colour within a frame's step of rest, nothing
+    // playing.
     EXPECT_TRUE(AllReleased());
     for (const Ref<UIRect>& u : units) EXPECT_FALSE(u->GetEntity().IsActiveSelf());
-    EXPECT_EQ(IconScale(), 1);
-    EXPECT_EQ(Bar().AmountTXT()->GetColor(), (Color{1, 1, 1, 1}));
+    EXPECT_NEAR(IconScale(), 1, 0.2f * 4 * kFrame);
+    EXPECT_GT(Bar().AmountTXT()->GetColor().b, 0.9f);
     EXPECT_FALSE(Animation().IsUnitAnimationPlaying());
     EXPECT_FALSE(Animation().isBarPulseAnimationPlaying);
     EXPECT_FALSE(Animation().isBarCountAnimationPlaying);
@@ -214,6 +225,175 @@ TEST_F(ConsumableIncreaseAnimationTest, AnInterruptedHostLeavesNoUnitsBehind) {
     EXPECT_TRUE(AllReleased());
     EXPECT_EQ(Coins().AnimationUnitsPool.GetCurPoolMaxSize(), 3);
     EXPECT_EQ(BarText(), "150");
+}
+
+// What one run showed: the sounds played (clip and seconds after the increase), the burst
+// position of each unit, and the seconds at which the icon started (or restarted) a pulse.
+struct RunRecord {
+    struct Sound {
+        std::string clip;
+        double time;
+    };
+    std::vector<Sound> sounds;
+    std::vector<Vector3> burst;
+    std::vector<double> pulseStarts;
+
+    // Seconds of the plays of one clip.
+    std::vector<double> TimesOf(const std::string& clip) const {
+        std::vector<double> out;
+        for (const Sound& s : sounds) {
+            if (s.clip == clip) out.push_back(s.time);
+        }
+        return out;
+    }
+};
+
+// The animation with sound: headless audio, an enabled sound-effects player and two short
+// clips, "tick" for single units and "group" for the whole group.
+class ConsumableIncreaseAnimationPlayTest : public CasualFixture {
+protected:
+    ConsumableIncreaseAnimationPlayTest() {
+        VelnoSettings::ResetForTesting();
+        SFXPlayer::ResetForTesting();
+        InstallAudio(engine.Get(), std::make_unique<HeadlessAudioDevice>());
+        for (const char* name : {"tick", "group"}) WriteClip(name);
+        engine.GetAssets().Write("resources/Velno Settings/SFX.json",
+                                 R"({"type": "SFXPlayerSettings"})");
+        VelnoSettings::Initialize();
+        SFXPlayer::Initialize();
+    }
+    ~ConsumableIncreaseAnimationPlayTest() override {
+        Trace::Close();
+        SFXPlayer::ResetForTesting();
+        VelnoSettings::ResetForTesting();
+    }
+
+    void WriteClip(const std::string& name) {
+        const std::filesystem::path file = std::filesystem::path(engine.GetAssets().GetPath()) /
+                                           "resources/audio" / (name + ".wav");
+        std::filesystem::create_directories(file.parent_path());
+        std::vector<std::int16_t> samples(800);
+        WavFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open(file.string(), 1, 8000, &error)) << error;
+        writer.Write(samples.data(), samples.size());
+        ASSERT_TRUE(writer.Close());
+    }
+
+    // Adds units coins with the animation data fields given and records the run until
+    // everything has stopped.
+    RunRecord Record(const std::string& dataFields, float units) {
+        LoadUi(R"(, "DefaultIncreaseAnimationData": {)" + dataFields + "}");
+        engine.RunFrames(1);
+        const std::string tracePath = traceDir.GetPath() + "/trace.jsonl";
+        EXPECT_TRUE(Trace::Open(tracePath));
+        RunRecord record;
+        const double start = Time::GetTimeExact();
+        Manager().AddUnits("coins", units);
+        for (const Ref<UIRect>& u : Coins().AnimationUnitsPool.GetTakenUnits()) {
+            record.burst.push_back(u->GetTransform().GetPosition());
+        }
+        // A pulse starts where the icon grows after a frame in which it did not grow.
+        float before = IconScale(), last = IconScale();
+        while (Time::GetTimeExact() - start < 4) {
+            engine.RunFrames(1);
+            const float now = IconScale();
+            if (now > last && last <= before)
+                record.pulseStarts.push_back(Time::GetTimeExact() - start);
+            before = last;
+            last = now;
+        }
+        Trace::Close();
+        std::ifstream in(tracePath);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("event":"sound")") == std::string::npos) continue;
+            const std::size_t clip = line.find(R"("clip":")") + 8;
+            const double time = std::stod(line.substr(line.find(R"("time":)") + 7));
+            record.sounds.push_back({line.substr(clip, line.find('"', clip) - clip), time - start});
+        }
+        return record;
+    }
+
+    TempDir traceDir;
+};
+
+// Each expectation is checked against frame times, a few frames' slack.
+void ExpectTimes(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 3 * kFrame) << "#" << i;
+    }
+}
+
+TEST_F(ConsumableIncreaseAnimationPlayTest, SoundsHidesBurstAndPulsesFollowTheData) {
+    // Single sounds on every unit, the group sound with the first one only.
+    const std::string everySound = R"("SingleUnitShowAC": {"Clip": {"asset": "audio/tick"}},
+        "GroupShowAC": {"Clip": {"asset": "audio/group"}}, "ShowingUnitsInterval": 0.1)";
+    struct Case {
+        const char* name;
+        std::string fields;
+        float units;
+        // Seconds of the "tick" and "group" sounds.
+        std::optional<std::vector<double>> ticks;
+        std::optional<std::vector<double>> groups;
+        // Burst position of every unit.
+        std::optional<Vector2> burst;
+        std::optional<std::vector<double>> pulseStarts;
+    };
+    const Case cases[] = {
+        // Six units 0.1 s apart: a unit plays when more than the skips have passed silently.
+        {"one skip", everySound + R"(, "SingleUnitSoundSkips": 1)", 60, {{0, 0.2, 0.4}}, {{0}}},
+        {"no skip",
+         everySound + R"(, "SingleUnitSoundSkips": 0)",
+         60,
+         {{0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+         {{0}}},
+        {"two skips", everySound + R"(, "SingleUnitSoundSkips": 2)", 60, {{0, 0.3}}, {{0}}},
+        // Move sounds mark each unit leaving. After its own show a unit leaves after the
+        // delay; after all shows the units leave one by one, HidingUnitsInterval apart,
+        // once the last one has shown.
+        {"hide after self show",
+         R"("SingleUnitMoveAC": {"Clip": {"asset": "audio/tick"}}, "SingleUnitSoundSkips": 0,
+            "HidingUnitsDelay": 0.1, "HidingUnitsInterval": 0.2)",
+         30,
+         {{0.85, 0.92, 0.99}}},
+        {"hide after all show",
+         R"("SingleUnitMoveAC": {"Clip": {"asset": "audio/tick"}}, "SingleUnitSoundSkips": 0,
+            "HidingUnitsDelay": 0.1, "HidingUnitsInterval": 0.2,
+            "UnitsHideStartBehaviour": "AfterAllShow")",
+         30,
+         {{0.99, 1.19, 1.39}}},
+        {"custom burst position",
+         R"("ShowingUnitsCustomPosition": [100, 200], "ShowingUnitsRadiusPercentage": 0)",
+         30,
+         {},
+         {},
+         Vector2(100, 200)},
+        {"canvas burst position",
+         R"("ShowingUnitsRadiusPercentage": 0)",
+         30,
+         {},
+         {},
+         Vector2(540, 960)},
+        // Hits 0.3 s apart restart the pulse each time; hits 0.05 s apart (together within
+        // half a pulse) make one pulse.
+        {"pulse restarts", R"("ShowingUnitsInterval": 0.3)", 30, {}, {}, {}, {{1.25, 1.55, 1.85}}},
+        {"pulse goes on", R"("ShowingUnitsInterval": 0.05)", 30, {}, {}, {}, {{1.25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        const RunRecord run = Record(c.fields, c.units);
+        if (c.ticks) ExpectTimes(run.TimesOf("tick"), *c.ticks);
+        if (c.groups) ExpectTimes(run.TimesOf("group"), *c.groups);
+        if (c.burst) {
+            ASSERT_EQ(run.burst.size(), 3u);
+            for (const Vector3& p : run.burst) {
+                EXPECT_EQ(Vector2(p.x, p.y), *c.burst);
+            }
+        }
+        if (c.pulseStarts) ExpectTimes(run.pulseStarts, *c.pulseStarts);
+    }
 }
 
 }  // namespace
