@@ -8,6 +8,8 @@
 #include "kit/core/KitCoreTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/sdk/AdAction.h"
+#include "platform/sdk/AdType.h"
 
 namespace nw {
 
@@ -18,10 +20,29 @@ void RegisterGameServicesTypes() {
     RegisterCoreTypes();
     RegisterKitCoreTypes();
 
+    // The ad operations take these by name in level data.
+    RegisterEnum<AdAction>("AdAction", {{"Undefined", 0},
+                                        {"Clicked", 1},
+                                        {"Show", 2},
+                                        {"FailedShow", 3},
+                                        {"RewardReceived", 4},
+                                        {"Request", 5},
+                                        {"Loaded", 6}});
+    RegisterEnum<AdType>("AdType", {{"Undefined", 0},
+                                    {"Video", 1},
+                                    {"RewardedVideo", 2},
+                                    {"Playable", 3},
+                                    {"Interstitial", 4},
+                                    {"OfferWall", 5},
+                                    {"Banner", 6}});
+
     using Reporter = AnalyticsReporter;
     using StringOp = void (Reporter::*)(const std::string&);
-    // Operations of one argument are offered to level data and UI events; the others are
-    // called from code.
+    using StringStringOp = void (Reporter::*)(const std::string&, const std::string&);
+    using StringIntOp = void (Reporter::*)(const std::string&, int);
+    using StringStringIntOp = void (Reporter::*)(const std::string&, const std::string&, int);
+    // Every operation is offered to level data and UI events; the overloads of OnAdWatched
+    // are told apart by their number and kinds of arguments.
     RegisterType<Reporter, Component>("AnalyticsReporter")
         .Op("OnLevelStarted", &Reporter::OnLevelStarted)
         .Op("OnLevelCompleted", &Reporter::OnLevelCompleted)
@@ -37,8 +58,15 @@ void RegisterGameServicesTypes() {
         .Op("OnSettingOff", &Reporter::OnSettingOff)
         .Op("OnInventoryTabSelected", &Reporter::OnInventoryTabSelected)
         .Op("OnInventorySlotSelected", &Reporter::OnInventorySlotSelected)
+        .Op("TutorialStepStarted", &Reporter::TutorialStepStarted)
+        .Op("TutorialStepCompleted", &Reporter::TutorialStepCompleted)
+        .Op("OnAdAction", &Reporter::OnAdAction)
         .Op("OnAdWatched", static_cast<StringOp>(&Reporter::OnAdWatched))
+        .Op("OnAdWatched", static_cast<StringStringOp>(&Reporter::OnAdWatched))
+        .Op("OnAdWatched", static_cast<StringIntOp>(&Reporter::OnAdWatched))
+        .Op("OnAdWatched", static_cast<StringStringIntOp>(&Reporter::OnAdWatched))
         .Op("OnAdWatchedTotalLvl", &Reporter::OnAdWatchedTotalLvl)
+        .Op("OnAdWatchedTotal", &Reporter::OnAdWatchedTotal)
         .Op("OnAdSkipped", &Reporter::OnAdSkipped);
     RegisterType<AnalyticsCheckPoint, Component>("AnalyticsCheckPoint")
         .Field("cpNumber", &AnalyticsCheckPoint::cpNumber);

@@ -69,6 +69,7 @@ void RegisterKitCameraUiTypes() {
         .Field("curSkinGO", &ObjectSkinner::curSkinGO)
         .Field("autoLoadSavedSkin", &ObjectSkinner::autoLoadSavedSkin)
         .Field("autoLoadSavedSkinImmediately", &ObjectSkinner::autoLoadSavedSkinImmediately)
+        .Op("LoadSkin", &ObjectSkinner::LoadSkin)
         .Op("ClearSkin", &ObjectSkinner::ClearSkin);
     RegisterType<GroupObjectSkinner, Component>("GroupObjectSkinner")
         .Field("OnSkinChanged", &GroupObjectSkinner::OnSkinChanged)

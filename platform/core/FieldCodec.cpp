@@ -237,6 +237,111 @@ void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
     ctx.DeferReference(node, target == RefTarget::Entity ? nullptr : required, std::move(assign));
 }
 
+namespace {
+
+// One argument as written in a listener: a constant, or the event's own argument.
+struct WrittenArg {
+    DataNode node;
+    bool fromEvent = false;
+};
+
+// Whether a written constant can be an argument of that kind (for choosing an overload).
+bool Fits(const WrittenArg& w, const OpArg& arg, ValueKind eventKind) {
+    if (w.fromEvent) {
+        return arg.kind == eventKind ||
+               (arg.kind == ValueKind::Float && eventKind == ValueKind::Int);
+    }
+    switch (arg.kind) {
+        case ValueKind::None:
+            return false;
+        case ValueKind::Bool:
+            return w.node.IsBool();
+        case ValueKind::Int:
+            return w.node.IsNumber() || (arg.isEnum && w.node.IsString());
+        case ValueKind::Float:
+            return w.node.IsNumber();
+        case ValueKind::String:
+            return w.node.IsString();
+        case ValueKind::Object:
+            return w.node.IsObject() || w.node.IsNull();
+    }
+    return false;
+}
+
+std::string KindList(const OpInfo& op) {
+    std::string out;
+    for (const OpArg& a : op.args) {
+        if (!out.empty()) out += ", ";
+        out += ToString(a.kind);
+    }
+    return out;
+}
+
+// The overload of name that takes the written arguments: the first of the right arity whose
+// argument kinds fit, else the first of the right arity, else none.
+const OpInfo* ChooseOp(const std::vector<const OpInfo*>& ops,
+                       const std::vector<WrittenArg>& written, ValueKind eventKind) {
+    const OpInfo* sameArity = nullptr;
+    for (const OpInfo* op : ops) {
+        if (op->GetArity() != written.size()) continue;
+        if (!sameArity) sameArity = op;
+        bool fits = true;
+        for (std::size_t i = 0; i < written.size() && fits; ++i)
+            fits = Fits(written[i], op->args[i], eventKind);
+        if (fits) return op;
+    }
+    return sameArity;
+}
+
+// Reads a constant argument of kind arg into a value handed to assign (object references
+// are resolved later, like every reference).
+void ReadConstant(const DataNode& node, const OpArg& arg, std::function<void(Value)> assign,
+                  LoadContext& ctx) {
+    switch (arg.kind) {
+        case ValueKind::None:
+            return;
+        case ValueKind::Bool: {
+            bool b = false;
+            ReadValue(node, b, ctx);
+            assign(Value(b));
+            return;
+        }
+        case ValueKind::Int: {
+            int v = 0;
+            if (arg.isEnum) {
+                ReadEnum(node, v, arg.type, ctx);
+            } else {
+                ReadValue(node, v, ctx);
+            }
+            assign(Value(v));
+            return;
+        }
+        case ValueKind::Float: {
+            float v = 0;
+            ReadValue(node, v, ctx);
+            assign(Value(v));
+            return;
+        }
+        case ValueKind::String: {
+            std::string v;
+            ReadValue(node, v, ctx);
+            assign(Value(v));
+            return;
+        }
+        case ValueKind::Object: {
+            const TypeInfo* want = TypeRegistry::Get().Find(arg.type);
+            RefTarget kind = !want || want->GetName() == "Entity" ? RefTarget::Entity
+                             : want->IsAsset()                    ? RefTarget::Asset
+                                                                  : RefTarget::Component;
+            ReadReference(
+                node, kind, arg.type, [assign](Object* o) { assign(Value(o)); }, ctx);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
                std::type_index argType, LoadContext& ctx) {
     if (!node.IsArray()) {
@@ -259,102 +364,118 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
             continue;
         }
         for (const auto& [k, v] : item.GetMembers()) {
-            if (k != "target" && k != "component" && k != "call" && k != "arg" && k != "eventArg") {
+            if (k != "target" && k != "component" && k != "call" && k != "arg" && k != "args" &&
+                k != "eventArg") {
                 ctx.Error(fmt::format("unknown key \"{}\" in a listener", k));
             }
         }
-        PersistentCall pc;
         const DataNode* arg = item.Find("arg");
+        const DataNode* args = item.Find("args");
         const DataNode* eventArg = item.Find("eventArg");
+        bool fromEvent = false;
         if (eventArg) {
             if (!eventArg->IsBool()) {
                 ctx.Error("\"eventArg\" must be true or false");
                 continue;
             }
-            if (eventArg->GetBool()) pc.mode = PersistentCall::ArgMode::EventArgument;
+            fromEvent = eventArg->GetBool();
         }
-        if (arg && pc.mode == PersistentCall::ArgMode::EventArgument) {
-            ctx.Error("a listener takes either \"arg\" or \"eventArg\", not both");
+        if (int(arg != nullptr) + int(args != nullptr) + int(fromEvent) > 1) {
+            ctx.Error("a listener takes one of \"arg\", \"args\" and \"eventArg\"");
             continue;
         }
+        // The arguments as written; "args" lists constants and {"eventArg": true} entries.
+        std::vector<WrittenArg> written;
+        bool list = args != nullptr;
+        if (arg) written.push_back({*arg, false});
+        if (fromEvent) written.push_back({DataNode(), true});
+        if (args) {
+            if (!args->IsArray() || args->GetSize() < 2 || args->GetSize() > 3) {
+                ctx.Error("\"args\" must be a list of two or three arguments");
+                continue;
+            }
+            bool ok = true;
+            for (std::size_t a = 0; a < args->GetSize(); ++a) {
+                const DataNode& entry = args->At(a);
+                const DataNode* ev = entry.IsObject() ? entry.Find("eventArg") : nullptr;
+                if (ev) {
+                    if (!ev->IsBool() || !ev->GetBool() || entry.GetMembers().size() != 1) {
+                        ctx.Error(
+                            fmt::format("args[{}]: the event's argument is written "
+                                        "{{\"eventArg\": true}}",
+                                        a));
+                        ok = false;
+                    }
+                    written.push_back({DataNode(), true});
+                } else {
+                    written.push_back({entry, false});
+                }
+            }
+            if (!ok) continue;
+        }
         std::size_t index = event.GetPersistentCalls().size();
-        event.GetPersistentCalls().push_back(pc);
+        event.GetPersistentCalls().push_back(PersistentCall());
         DataNode refNode = DataNode::MakeObject();
         refNode.Set("ref", *target);
         if (const DataNode* comp = item.Find("component")) refNode.Set("component", *comp);
         std::string opName = call->GetString();
-        DataNode argCopy = arg ? *arg : DataNode();
-        bool hasArg = arg != nullptr;
         GameEventBase* ev = &event;
         LoadContext* pctx = &ctx;
         ctx.DeferReference(refNode, nullptr, [=](Object* obj) {
-            PersistentCall& slot = ev->GetPersistentCalls()[index];
             const TypeInfo* type = obj ? obj->GetTypeInfo() : nullptr;
-            const OpInfo* op = type ? type->FindOp(opName) : nullptr;
-            if (!op || !op->call) {
+            std::vector<const OpInfo*> ops;
+            if (type) {
+                for (const OpInfo* op : type->FindOps(opName)) {
+                    if (op->call || op->callWithArgs) ops.push_back(op);
+                }
+            }
+            if (ops.empty()) {
                 pctx->Error(fmt::format("{} has no operation \"{}\"",
                                         type ? type->GetName() : "target", opName));
                 return;
             }
+            const OpInfo* op = ChooseOp(ops, written, argKind);
+            if (!op) {
+                const OpInfo& first = *ops[0];
+                if (first.GetArity() == 0) {
+                    pctx->Error(fmt::format("operation \"{}\" takes no argument", opName));
+                } else if (written.empty() && first.GetArity() == 1) {
+                    pctx->Error(fmt::format("operation \"{}\" needs an argument ({}): add \"arg\"",
+                                            opName, ToString(first.argKind)));
+                } else {
+                    pctx->Error(fmt::format(
+                        "operation \"{}\" takes {} argument{} ({}), got {}{}", opName,
+                        first.GetArity(), first.GetArity() == 1 ? "" : "s", KindList(first),
+                        written.size(), first.GetArity() > 1 ? ": list them in \"args\"" : ""));
+                }
+                return;
+            }
+            PersistentCall& slot = ev->GetPersistentCalls()[index];
             slot.target = obj->GetSlot();
             slot.op = op;
-            if (slot.mode == PersistentCall::ArgMode::EventArgument) {
-                if (op->argKind != argKind &&
-                    !(op->argKind == ValueKind::Float && argKind == ValueKind::Int)) {
-                    pctx->Error(fmt::format("operation \"{}\" takes {}, but the event passes {}",
-                                            opName, ToString(op->argKind), ToString(argKind)));
+            if (list) slot.args.resize(written.size());
+            slot.mode = list             ? PersistentCall::ArgMode::List
+                        : fromEvent      ? PersistentCall::ArgMode::EventArgument
+                        : arg != nullptr ? PersistentCall::ArgMode::Constant
+                                         : PersistentCall::ArgMode::None;
+            for (std::size_t a = 0; a < written.size(); ++a) {
+                const OpArg& want = op->args[a];
+                if (written[a].fromEvent) {
+                    if (!Fits(written[a], want, argKind)) {
+                        pctx->Error(
+                            fmt::format("operation \"{}\" takes {}, but the event passes {}",
+                                        opName, ToString(want.kind), ToString(argKind)));
+                    }
+                    if (list) slot.args[a].fromEvent = true;
+                    continue;
                 }
-                return;
-            }
-            if (!hasArg) {
-                if (op->argKind != ValueKind::None) {
-                    pctx->Error(fmt::format("operation \"{}\" needs an argument ({}): add \"arg\"",
-                                            opName, ToString(op->argKind)));
-                }
-                return;
-            }
-            slot.mode = PersistentCall::ArgMode::Constant;
-            switch (op->argKind) {
-                case ValueKind::None:
-                    pctx->Error(fmt::format("operation \"{}\" takes no argument", opName));
-                    return;
-                case ValueKind::Bool: {
-                    bool b = false;
-                    ReadValue(argCopy, b, *pctx);
-                    slot.constant = Value(b);
-                    return;
-                }
-                case ValueKind::Int: {
-                    int v = 0;
-                    ReadValue(argCopy, v, *pctx);
-                    slot.constant = Value(v);
-                    return;
-                }
-                case ValueKind::Float: {
-                    float v = 0;
-                    ReadValue(argCopy, v, *pctx);
-                    slot.constant = Value(v);
-                    return;
-                }
-                case ValueKind::String: {
-                    std::string v;
-                    ReadValue(argCopy, v, *pctx);
-                    slot.constant = Value(v);
-                    return;
-                }
-                case ValueKind::Object: {
-                    const TypeInfo* want = TypeRegistry::Get().Find(op->argType);
-                    RefTarget kind = !want || want->GetName() == "Entity" ? RefTarget::Entity
-                                     : want->IsAsset()                    ? RefTarget::Asset
-                                                                          : RefTarget::Component;
-                    ReadReference(
-                        argCopy, kind, op->argType,
-                        [ev, index](Object* o) {
-                            ev->GetPersistentCalls()[index].constant = Value(o);
-                        },
-                        *pctx);
-                    return;
-                }
+                ReadConstant(
+                    written[a].node, want,
+                    [ev, index, a, list](Value v) {
+                        PersistentCall& pc = ev->GetPersistentCalls()[index];
+                        (list ? pc.args[a].constant : pc.constant) = std::move(v);
+                    },
+                    *pctx);
             }
         });
     }
@@ -367,6 +488,10 @@ void CopyEvent(const GameEventBase& src, GameEventBase& dst, const CloneContext&
         pc.target = RemapSlot(pc.target, ctx);
         if (pc.constant.GetKind() == ValueKind::Object)
             pc.constant = Value(ctx.Remap(pc.constant.GetObject()));
+        for (PersistentCall::Arg& a : pc.args) {
+            if (a.constant.GetKind() == ValueKind::Object)
+                a.constant = Value(ctx.Remap(a.constant.GetObject()));
+        }
     }
 }
 

@@ -6,7 +6,17 @@ namespace nw {
 
 void PersistentCall::Invoke(const Value* eventArg) const {
     Object* obj = target.Get();
-    if (!obj || !op || !op->call) return;
+    if (!obj || !op) return;
+    if (mode == ArgMode::List) {
+        if (!op->callWithArgs) return;
+        std::vector<Value> values;
+        values.reserve(args.size());
+        for (const Arg& a : args)
+            values.push_back(a.fromEvent && eventArg ? *eventArg : a.constant);
+        op->callWithArgs(*obj, values);
+        return;
+    }
+    if (!op->call) return;
     switch (mode) {
         case ArgMode::None:
             op->call(*obj, Value());
@@ -16,6 +26,8 @@ void PersistentCall::Invoke(const Value* eventArg) const {
             break;
         case ArgMode::EventArgument:
             op->call(*obj, eventArg ? *eventArg : Value());
+            break;
+        case ArgMode::List:
             break;
     }
 }

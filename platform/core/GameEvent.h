@@ -21,11 +21,19 @@ struct OpInfo;
 
 // A listener bound in level data: an operation called by name on a target object.
 struct PersistentCall {
-    enum class ArgMode { None, Constant, EventArgument };
+    // None: no argument; Constant: one constant; EventArgument: the event's first argument;
+    // List: one entry of args per argument of an operation of several arguments.
+    enum class ArgMode { None, Constant, EventArgument, List };
+    // One argument in List mode: a constant, or the event's first argument.
+    struct Arg {
+        Value constant;
+        bool fromEvent = false;
+    };
     SlotPtr target;
     const OpInfo* op = nullptr;
     ArgMode mode = ArgMode::None;
     Value constant;
+    std::vector<Arg> args;
 
     // Calls the operation unless the target is gone; eventArg is the event's first argument.
     void Invoke(const Value* eventArg) const;

@@ -98,7 +98,11 @@ void LoadContext::ResolveReferences() {
             places_ = savedPlaces;
             continue;
         }
+        // References queued by the assignment (an event's reference arguments) are resolved
+        // from the same root as this one.
+        scopes_.push_back(p.scope);
         p.assign(target);
+        scopes_.pop_back();
         places_ = savedPlaces;
     }
     pending_.clear();

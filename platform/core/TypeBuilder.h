@@ -8,6 +8,8 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeRegistry.h"
@@ -22,15 +24,16 @@ constexpr ValueKind ValueKindOf() {
     using D = std::remove_cv_t<std::remove_reference_t<A>>;
     if constexpr (std::is_same_v<D, bool>) {
         return ValueKind::Bool;
-    } else if constexpr (std::is_same_v<D, int>) {
+    } else if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>) {
         return ValueKind::Int;
     } else if constexpr (std::is_same_v<D, float>) {
         return ValueKind::Float;
     } else if constexpr (std::is_same_v<D, std::string>) {
         return ValueKind::String;
     } else {
-        static_assert(std::is_pointer_v<D>,
-                      "operation arguments are bool, int, float, string or an object pointer");
+        static_assert(
+            std::is_pointer_v<D>,
+            "operation arguments are bool, int, enum, float, string or an object pointer");
         return ValueKind::Object;
     }
 }
@@ -42,6 +45,8 @@ std::remove_cv_t<std::remove_reference_t<A>> ArgFromValue(const Value& v) {
         return v.GetBool();
     } else if constexpr (std::is_same_v<D, int>) {
         return v.GetInt();
+    } else if constexpr (std::is_enum_v<D>) {
+        return static_cast<D>(v.GetInt());
     } else if constexpr (std::is_same_v<D, float>) {
         return v.GetFloat();
     } else if constexpr (std::is_same_v<D, std::string>) {
@@ -50,6 +55,29 @@ std::remove_cv_t<std::remove_reference_t<A>> ArgFromValue(const Value& v) {
         using P = std::remove_pointer_t<D>;
         return dynamic_cast<P*>(v.GetObject());
     }
+}
+
+// The description of one operation argument of C++ type A.
+template <class A>
+OpArg OpArgOf() {
+    using D = std::remove_cv_t<std::remove_reference_t<A>>;
+    OpArg arg;
+    arg.kind = ValueKindOf<A>();
+    if constexpr (std::is_enum_v<D>) {
+        arg.type = typeid(D);
+        arg.isEnum = true;
+    } else if constexpr (std::is_pointer_v<D>) {
+        arg.type = typeid(std::remove_cv_t<std::remove_pointer_t<D>>);
+    }
+    return arg;
+}
+
+// Calls fn on target with one value per argument (missing values read as empty).
+template <class T, class R, class... A, std::size_t... I>
+void CallWithValues(R (T::*fn)(A...), T& target, const std::vector<Value>& args,
+                    std::index_sequence<I...>) {
+    static const Value none;
+    (target.*fn)(ArgFromValue<A>(I < args.size() ? args[I] : none)...);
 }
 
 template <class T>
@@ -72,27 +100,28 @@ public:
         return *this;
     }
 
-    // An operation without argument that level data may call by name.
-    template <class R>
-    TypeBuilder& Op(std::string name, R (T::*fn)()) {
+    // An operation of up to three arguments (bool, int, enum, float, string or object
+    // pointer) that level data may call by name. Overloads may share a name; level data
+    // picks one by its number and kinds of arguments.
+    template <class R, class... A>
+    TypeBuilder& Op(std::string name, R (T::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 3, "operations take at most three arguments");
         OpInfo op;
         op.name = std::move(name);
-        op.call = [fn](Object& target, const Value&) { (static_cast<T&>(target).*fn)(); };
-        info_.AddOp(std::move(op));
-        return *this;
-    }
-    // An operation with one argument (bool, int, float, string or object pointer).
-    template <class R, class A>
-    TypeBuilder& Op(std::string name, R (T::*fn)(A)) {
-        OpInfo op;
-        op.name = std::move(name);
-        op.argKind = ValueKindOf<A>();
-        if constexpr (std::is_pointer_v<std::remove_reference_t<A>>) {
-            op.argType =
-                typeid(std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<A>>>);
+        op.args = {OpArgOf<A>()...};
+        if (!op.args.empty()) {
+            op.argKind = op.args[0].kind;
+            op.argType = op.args[0].type;
         }
-        op.call = [fn](Object& target, const Value& arg) {
-            (static_cast<T&>(target).*fn)(ArgFromValue<A>(arg));
+        if constexpr (sizeof...(A) == 0) {
+            op.call = [fn](Object& target, const Value&) { (static_cast<T&>(target).*fn)(); };
+        } else if constexpr (sizeof...(A) == 1) {
+            op.call = [fn](Object& target, const Value& arg) {
+                (static_cast<T&>(target).*fn)(ArgFromValue<A...>(arg));
+            };
+        }
+        op.callWithArgs = [fn](Object& target, const std::vector<Value>& args) {
+            CallWithValues(fn, static_cast<T&>(target), args, std::index_sequence_for<A...>{});
         };
         info_.AddOp(std::move(op));
         return *this;

@@ -32,6 +32,16 @@ const OpInfo* TypeInfo::FindOp(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<const OpInfo*> TypeInfo::FindOps(std::string_view name) const {
+    std::vector<const OpInfo*> out;
+    for (const TypeInfo* t = this; t; t = t->base_) {
+        for (const OpInfo& op : t->ops_) {
+            if (op.name == name) out.push_back(&op);
+        }
+    }
+    return out;
+}
+
 std::vector<const FieldInfo*> TypeInfo::GetAllFields() const {
     std::vector<const FieldInfo*> out;
     if (base_) out = base_->GetAllFields();

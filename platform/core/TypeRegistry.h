@@ -29,14 +29,32 @@ struct FieldInfo {
     std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
 };
 
+// One argument of an operation called by name.
+struct OpArg {
+    ValueKind kind = ValueKind::None;
+    // Object arguments: the C++ type the argument must be (an entity, component or asset).
+    // Enumeration arguments (kind Int): the enumeration, whose names level data may use.
+    std::type_index type = std::type_index(typeid(void));
+    bool isEnum = false;
+};
+
 struct OpInfo {
     std::string name;
+    // The first argument (None for an operation without arguments).
     ValueKind argKind = ValueKind::None;
     // For object arguments: the C++ type the argument must be (an entity or a component).
     std::type_index argType = std::type_index(typeid(void));
+    // Every argument, in order (empty for none).
+    std::vector<OpArg> args;
+    // Calls an operation of no or one argument (arg is ignored without one).
     std::function<void(Object& target, const Value& arg)> call;
+    // Calls an operation of any number of arguments; args holds one value per argument.
+    std::function<void(Object& target, const std::vector<Value>& args)> callWithArgs;
     // Set for operations that are frame routines (no argument).
     std::function<Routine(Object& target)> routine;
+
+    // Number of arguments.
+    std::size_t GetArity() const { return args.size(); }
 };
 
 class TypeInfo {
@@ -55,7 +73,10 @@ public:
     bool IsA(const TypeInfo& other) const;
     // Field by name, searching the bases too.
     const FieldInfo* FindField(std::string_view name) const;
+    // The first operation of that name (this type's before its bases').
     const OpInfo* FindOp(std::string_view name) const;
+    // Every operation of that name (overloads), this type's before its bases'.
+    std::vector<const OpInfo*> FindOps(std::string_view name) const;
     // Fields of the bases first, then this type's, in registration order.
     std::vector<const FieldInfo*> GetAllFields() const;
     const std::vector<FieldInfo>& GetOwnFields() const { return fields_; }

@@ -20,6 +20,7 @@
 #include "platform/sdk/IPublisherSdk.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/Sdks.h"
+#include "platform/ui/Button.h"
 #include "tests/kit/core/KitCoreFixture.h"
 
 namespace nw::test {
@@ -108,6 +109,36 @@ TEST_F(AnalyticsReporterTest, EventNamesFollowTheirFormats) {
     for (const auto& [call, expected] : cases) {
         EXPECT_EQ(Sent(call), std::vector<std::string>{expected});
     }
+}
+
+// The operations of two and three arguments can be wired in level data: a button's click
+// reports a tutorial step, an ad action (enumerations by name) and each form of OnAdWatched.
+TEST_F(AnalyticsReporterTest, TutorialAndAdOperationsCanBeWiredInLevelData) {
+    ProgressManager::curLevelNumber = 7;
+    engine.LoadScene(R"({"entities": [
+        {"name": "Managers", "components": [{"type": "AnalyticsReporter"}]},
+        {"name": "Button", "components": [{"type": "Button", "OnClick": [
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "TutorialStepStarted",
+           "args": ["intro", "c1", 2]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "TutorialStepCompleted",
+           "args": ["intro", "c1", 3]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdAction",
+           "args": ["Show", "Interstitial", "menu"]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdWatched", "arg": "shop"},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdWatched", "args": ["shop", "coins"]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdWatched", "args": ["shop", 5]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdWatched", "args": ["shop", "coins", 5]},
+          {"target": "Managers", "component": "AnalyticsReporter", "call": "OnAdWatchedTotal", "args": ["shop", "coins"]}
+        ]}]}]})");
+    engine.RunFrames(1);
+    Button* button = engine.Get().GetActiveScene().Find("Button")->GetComponent<Button>();
+    EXPECT_EQ(
+        Sent([&] { button->OnClick.Invoke(); }),
+        (std::vector<std::string>{"start:tutorial_intro:level007:c1:step02",
+                                  "complete:tutorial_intro:level007:c1:step03",
+                                  "ad Show Interstitial mediation menu", "rv:watched:shop:level007",
+                                  "rv:watched:shop:level007:coins", "rv:watched:shop:level007:5",
+                                  "rv:watched:shop:coins:5", "rv:watched:shop:coins:1"}));
 }
 
 TEST_F(AnalyticsReporterTest, LevelNumbersArePaddedToAtLeastThreeDigitsAndNeverCut) {

@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "tests/support/TestEngine.h"
 
 namespace nw::test {
@@ -113,6 +114,18 @@ TEST_F(SkinsTest, LoadsSwitchesAndClearsSkins) {
     EXPECT_EQ(skinner.CurrentSkin(), nullptr);
     EXPECT_TRUE(Children("Car/Holder").empty());
     EXPECT_EQ(changes, 2);
+}
+
+// Level data alone can switch a skin: a button's click calls LoadSkin(name, immediate).
+TEST_F(SkinsTest, AButtonLoadsASkinThroughLevelData) {
+    engine.LoadScene(R"({"entities": [
+      {"name": "Car", "components": [{"type": "ObjectSkinner", "objectID": "car",
+        "skinsPath": "skins/car", "skinHolder": {"ref": "Car/Holder"}}], "children": [{"name": "Holder"}]},
+      {"name": "Shop", "components": [{"type": "Button", "OnClick": [
+        {"target": "Car", "component": "ObjectSkinner", "call": "LoadSkin", "args": ["Blue", true]}]}]}]})");
+    engine.RunFrames(1);
+    Get<Button>("Shop").Click();
+    EXPECT_EQ(Children("Car/Holder"), std::vector<std::string>{"Blue"});
 }
 
 TEST_F(SkinsTest, WithoutHolderTheSkinGoesUnderTheSkinnersEntity) {

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Entity.h"
 #include "platform/core/GameEvent.h"
+#include "platform/core/LevelLoader.h"
 #include "platform/core/Scene.h"
 #include "tests/platform/core/Recorder.h"
 #include "tests/support/TestEngine.h"
@@ -88,6 +89,81 @@ TEST_F(GameEventTest, PersistentListenersFromLevelDataCallOperationsByName) {
     Destroy(sinkEntity);
     engine.RunFrames(1);
     src->OnPing.Invoke();
+}
+
+// Operations of two and three arguments take their arguments from "args": constants of any
+// kind (enumerations by name, references resolved like fields) and the event's own argument;
+// overloads of one name are told apart by the number and kinds of the arguments written.
+TEST_F(GameEventTest, ListenersCallOperationsOfSeveralArgumentsAndPickOverloads) {
+    engine.LoadScene(R"({"entities": [
+      {"name": "Unit", "children": [
+        {"name": "Source", "components": [{"type": "Recorder", "label": "src",
+          "OnPing": [
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Move", "args": [3, true]},
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Place",
+             "args": ["roof", 2.5, {"ref": "Unit/Source"}]},
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Feel", "args": ["Angry", 2]},
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Say", "arg": "hi"},
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Say", "args": ["hi", 2]},
+            {"target": "Unit/Sink", "component": "Recorder", "call": "Say", "args": ["hi", "you"]}
+          ],
+          "OnNumber": [{"target": "Unit/Sink", "component": "Recorder", "call": "Move",
+                        "args": [{"eventArg": true}, false]}]}]},
+        {"name": "Sink", "components": [{"type": "Recorder", "label": "sink"}]}]}
+    ]})");
+    Scene& scene = engine.Get().GetActiveScene();
+    auto* src = scene.Find("Unit/Source")->GetComponent<Recorder>();
+    Journal().clear();
+    src->OnPing.Invoke();
+    src->OnNumber.Invoke(4);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"sink.Move 3 fast", "sink.Place roof 2.500000 src",
+                                        "sink.Feel Angry 2", "sink.Say hi", "sink.Say hi x2",
+                                        "sink.Say hi to you", "sink.Move 4 slow"}));
+    // A copy calls its own parts: the reference argument is remapped with the clone.
+    Entity* copy = Instantiate(*scene.FindRoot("Unit"));
+    auto* copySrc = copy->GetTransform().Find("Source")->GetEntity().GetComponent<Recorder>();
+    copySrc->label = "copy";
+    copy->GetTransform().Find("Sink")->GetEntity().GetComponent<Recorder>()->label = "copysink";
+    Journal().clear();
+    copySrc->OnPing.Invoke();
+    ASSERT_GE(Journal().size(), 2u);
+    EXPECT_EQ(Journal()[1], "copysink.Place roof 2.500000 copy");
+}
+
+TEST_F(GameEventTest, BadArgumentListsAreClearErrors) {
+    struct Case {
+        const char* listener;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"target": "A", "component": "Recorder", "call": "Move"})",
+         "operation \"Move\" takes 2 arguments (int, bool), got 0: list them in \"args\""},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "args": [1, true, 2]})",
+         "operation \"Move\" takes 2 arguments (int, bool), got 3"},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "args": [1]})",
+         "\"args\" must be a list of two or three arguments"},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "arg": 1, "args": [1, true]})",
+         "a listener takes one of \"arg\", \"args\" and \"eventArg\""},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "args": [1, "yes"]})",
+         "expected true or false, got a string"},
+        {R"({"target": "A", "component": "Recorder", "call": "Feel", "args": ["Sulky", 1]})",
+         "Sulky"},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "args": [{"eventArg": 1}, true]})",
+         "args[0]: the event's argument is written {\"eventArg\": true}"},
+        {R"({"target": "A", "component": "Recorder", "call": "Move", "args": [true, {"eventArg": true}]})",
+         "operation \"Move\" takes bool, but the event passes no argument"},
+    };
+    for (const Case& c : cases) {
+        std::string json =
+            std::string(
+                R"({"entities": [{"name": "A", "components": [{"type": "Recorder", "OnPing": [)") +
+            c.listener + "]}]}]}";
+        std::string error;
+        EXPECT_FALSE(engine.Get().LoadSceneFromText(json, "bad.json", error)) << c.listener;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nexpected: " << c.expected;
+    }
 }
 
 }  // namespace
