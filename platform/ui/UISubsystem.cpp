@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/IBeginDragHandler.h"
+#include "platform/ui/IEndDragHandler.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
@@ -142,6 +144,26 @@ bool UISubsystem::IsOverUI(const Vector2& screenPoint) const {
     return Raycast(screenPoint) != nullptr;
 }
 
+void UISubsystem::SendDragEvent(ScrollRect& scroll, const DragEventData& data, bool begin) {
+    // Handlers are gathered first and checked again before each call, because a handler may
+    // destroy the others (or the whole entity).
+    std::vector<Ref<Component>> handlers;
+    for (Component* c : scroll.GetEntity().GetComponents<Component>()) {
+        bool wants = begin ? dynamic_cast<IBeginDragHandler*>(c) != nullptr
+                           : dynamic_cast<IEndDragHandler*>(c) != nullptr;
+        if (wants) handlers.emplace_back(c);
+    }
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (begin) {
+            dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(data);
+        } else {
+            dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(data);
+        }
+    }
+}
+
 Button* UISubsystem::FindButtonFor(const Graphic& graphic) {
     for (const Entity* e = &graphic.GetEntity(); e; e = e->GetParent()) {
         for (Button* b : e->GetComponents<Button>()) {
@@ -178,8 +200,14 @@ void UISubsystem::UpdatePointer() {
                 lastPosition_ = pressPosition_;
                 if (Button* b = pressed_.Get()) b->SetPressedState(false);
                 pressed_.Reset();
+                SendDragEvent(*scroll, DragEventData{pressPosition_, p}, true);
             }
-            if (dragging_) scroll->ScrollBy(p - lastPosition_);
+            // A begin-drag handler may have destroyed or disabled the scroll view.
+            scroll = scroll_.Get();
+            if (dragging_ && scroll) scroll->ScrollBy(p - lastPosition_);
+            if (dragging_ && up && scroll) {
+                SendDragEvent(*scroll, DragEventData{pressPosition_, p}, false);
+            }
         }
     }
     lastPosition_ = p;

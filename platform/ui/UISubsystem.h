@@ -2,7 +2,8 @@
 // Runs the UI each frame, right after the input subsystem (add it after InputSubsystem):
 // lays out the active canvases (safe areas, layout groups, rect transforms), hit-tests the
 // pointer against their raycast targets, and delivers presses, releases, clicks and scroll
-// drags. While it lives it answers UiHooks: the "@NAME" targets of input scripts and the
+// drags, with begin-drag and end-drag call-backs to the components of the dragged scroll
+// view. While it lives it answers UiHooks: the "@NAME" targets of input scripts and the
 // over-UI test of a press.
 //
 // Hit order: canvases by sorting order (higher on top; equal orders by the order they were
@@ -19,6 +20,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DragEventData.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -65,6 +67,9 @@ public:
 
 private:
     void UpdatePointer();
+    // Calls OnBeginDrag (begin) or OnEndDrag on the active, enabled components of the scroll
+    // view's entity that implement it, in component order.
+    static void SendDragEvent(ScrollRect& scroll, const DragEventData& data, bool begin);
     // Raycast targets of every active canvas, bottom first.
     std::vector<Graphic*> CollectTargets() const;
 
