@@ -44,7 +44,7 @@ std::string LevelWithGuards(int guards) {
     return fmt::format(R"({{"entities": [
       {{"name": "Level", "components": [
          {{"type": "LevelManager", "winTrigger": {{"ref": "Level/Win Area"}}, "bomb": {{"ref": "Level/Bomb"}},
-           "levelText": {{"ref": "HUD/LevelLabel"}}}},
+           "levelText": {{"ref": "HUD/SafeArea/LevelLabel"}}}},
          {{"type": "NavMeshBaker"}}],
        "children": [
          {{"name": "Floor", "position": [0, -0.1, 0], "scale": [60, 0.2, 60],
