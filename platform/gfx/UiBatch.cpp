@@ -1,5 +1,7 @@
 #include "platform/gfx/UiBatch.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include <epoxy/gl.h>
@@ -104,9 +106,40 @@ void UiBatch::Begin(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     vertices_.clear();
     texture_ = 0;
+    clipped_ = false;
 }
 
-void UiBatch::Add(const Quad& quad, const Color& color, Fill fill, unsigned int texture) {
+void UiBatch::SetClipRect(float x0, float y0, float x1, float y1) {
+    clipped_ = true;
+    clip_.x0 = x0;
+    clip_.y0 = y0;
+    clip_.x1 = x1;
+    clip_.y1 = y1;
+}
+
+void UiBatch::Add(const Quad& quadIn, const Color& color, Fill fill, unsigned int texture) {
+    Quad quad = quadIn;
+    if (clipped_) {
+        const float x0 = std::max(quad.x0, clip_.x0), x1 = std::min(quad.x1, clip_.x1);
+        const float y0 = std::max(quad.y0, clip_.y0), y1 = std::min(quad.y1, clip_.y1);
+        if (!(x0 < x1 && y0 < y1)) return;
+        // u runs with x from x0 to x1; v runs against y (v1 at the bottom edge, v0 at the top).
+        const float w = quadIn.x1 - quadIn.x0, h = quadIn.y1 - quadIn.y0;
+        const auto u = [&](float x) {
+            return quadIn.u0 + (quadIn.u1 - quadIn.u0) * (x - quadIn.x0) / w;
+        };
+        const auto v = [&](float y) {
+            return quadIn.v1 + (quadIn.v0 - quadIn.v1) * (y - quadIn.y0) / h;
+        };
+        quad.u0 = u(x0);
+        quad.u1 = u(x1);
+        quad.v1 = v(y0);
+        quad.v0 = v(y1);
+        quad.x0 = x0;
+        quad.x1 = x1;
+        quad.y0 = y0;
+        quad.y1 = y1;
+    }
     if (fill == Fill::Glyph) {
         if (texture_ != 0 && texture != texture_) Flush();
         texture_ = texture;

@@ -28,8 +28,12 @@ public:
     bool Initialize(std::string& error);
     // Starts a frame of width x height pixels (sets the blend and depth state for UI).
     void Begin(int width, int height);
-    // Queues a quad; Glyph quads sample texture, the others ignore it.
+    // Queues a quad; Glyph quads sample texture, the others ignore it. With a clip rect set,
+    // only the part of the quad inside it is queued (its texture coordinates cut to match).
     void Add(const Quad& quad, const Color& color, Fill fill, unsigned int texture = 0);
+    // Limits later quads to the screen rect from (x0, y0) to (x1, y1) until cleared.
+    void SetClipRect(float x0, float y0, float x1, float y1);
+    void ClearClipRect() { clipped_ = false; }
     // Draws what is queued.
     void Flush();
 
@@ -42,6 +46,8 @@ private:
     std::vector<float> vertices_;
     // The texture the queued glyphs use (0 while none is queued).
     unsigned int texture_ = 0;
+    bool clipped_ = false;
+    Quad clip_;
 };
 
 }  // namespace nw

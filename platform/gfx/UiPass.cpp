@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIRect.h"
@@ -87,8 +88,37 @@ void UiPass::DrawEntity(const Entity& entity, float fade) {
             DrawText(*text, fade);
         }
     }
+    // A scroll view shows its content only inside its viewport.
+    const std::optional<Rect2D> outerClip = clip_;
+    bool clips = false;
+    if (const ScrollRect* scroll = entity.GetComponent<ScrollRect>();
+        scroll != nullptr && scroll->IsEnabled()) {
+        const UIRect* viewport = scroll->viewport.Get();
+        if (viewport == nullptr) viewport = entity.GetComponent<UIRect>();
+        if (viewport != nullptr) {
+            Rect2D r = viewport->GetScreenRect();
+            if (clip_) {
+                const float x0 = std::max(r.x, clip_->x), y0 = std::max(r.y, clip_->y);
+                const float x1 = std::min(r.x + r.width, clip_->x + clip_->width);
+                const float y1 = std::min(r.y + r.height, clip_->y + clip_->height);
+                r = Rect2D{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            clip_ = r;
+            clips = true;
+            batch_.SetClipRect(r.x, r.y, r.x + r.width, r.y + r.height);
+        }
+    }
     for (const Transform* child : entity.GetTransform().GetChildren()) {
         DrawEntity(child->GetEntity(), fade);
+    }
+    if (clips) {
+        clip_ = outerClip;
+        if (clip_) {
+            batch_.SetClipRect(clip_->x, clip_->y, clip_->x + clip_->width,
+                               clip_->y + clip_->height);
+        } else {
+            batch_.ClearClipRect();
+        }
     }
 }
 

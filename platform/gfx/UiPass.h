@@ -1,13 +1,16 @@
 #pragma once
 // Draws the active UI canvases over the frame: images (plain, partly filled or round) and
-// text labels, in hierarchy order, canvases by sorting order.
+// text labels, in hierarchy order, canvases by sorting order. The content of a scroll view is
+// drawn only inside its viewport.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/FontLibrary.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/UiBatch.h"
+#include "platform/ui/Rect2D.h"
 
 namespace nw {
 
@@ -34,6 +37,8 @@ private:
     FontLibrary fonts_;
     TextLayout layout_;
     std::vector<Canvas*> canvases_;
+    // The screen rect drawing is limited to while inside a scroll view, if any.
+    std::optional<Rect2D> clip_;
 };
 
 }  // namespace nw

@@ -16,6 +16,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIRect.h"
@@ -276,6 +278,28 @@ TEST_F(FrameRendererTest, PressedButtonsTintAndHiddenElementsVanish) {
     Draw();
     EXPECT_LT(At(20, 15).r, 60);
     EXPECT_EQ(Count([](Rgba p) { return p.g > 150 && p.r < 80; }), 0);
+}
+
+// The panel (x 8..38, y 8..28) holds a larger blue rect; as a scroll view it shows that rect
+// only inside itself.
+TEST_F(FrameRendererTest, AScrollViewDrawsItsContentOnlyInsideItsViewport) {
+    engine.LoadScene(kScene);
+    Find("Cube").SetActive(false);
+    Entity& panel = Find("UI/Panel");
+    Entity& content = Entity::Create("Content", &panel);
+    content.AddComponent<UIRect>()->SetSizeDelta(Vector2(80, 60));
+    content.AddComponent<Image>()->SetColor(Color{0, 0, 1, 1});
+    auto blue = [](Rgba p) { return p.b > 200 && p.r < 50; };
+    Draw();
+    EXPECT_GT(Count(blue), 30 * 20);
+    panel.AddComponent<ScrollRect>();
+    Draw();
+    EXPECT_EQ(Count(blue), 30 * 20);
+    EXPECT_TRUE(blue(At(8, 8)));
+    EXPECT_TRUE(blue(At(37, 27)));
+    EXPECT_FALSE(blue(At(40, 15)));
+    // The label outside the scroll view is drawn as before.
+    EXPECT_GT(Count([](Rgba p) { return p.g > 150 && p.r < 80; }), 0);
 }
 
 TEST_F(FrameRendererTest, TextSitsWhereItsAlignmentPutsItAndWrapsInNarrowRects) {
