@@ -59,6 +59,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         app.add_option("--level", level, "Start at level number N")->check(CLI::Range(1, 1000000));
     app.add_option("--screen", screen,
                    "Screen size WxH in pixels (headless default 1080x1920; sets the window size)");
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Safe area X,Y,W,H in pixels from the lower-left corner, as a notched phone "
+                   "reports it (default: the whole screen)");
     app.add_option("--input", options.inputFile,
                    "Scripted pointer input (replaces the mouse, touches and keys)")
         ->check(CLI::ExistingFile);
@@ -105,6 +109,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         options.screenWidth = w;
         options.screenHeight = h;
         options.screenGiven = true;
+    }
+    if (!safeArea.empty()) {
+        float v[4] = {0, 0, 0, 0};
+        char rest = 0;
+        if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &rest) !=
+                4 ||
+            !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]) ||
+            !std::isfinite(v[3]) || v[0] < 0 || v[1] < 0 || v[2] < 1 || v[3] < 1) {
+            text = fmt::format(
+                "--safe-area: expected X,Y,WIDTH,HEIGHT in pixels (X, Y at least 0, WIDTH, HEIGHT "
+                "at least 1), got \"{}\"",
+                safeArea);
+            return ParseResult::Error;
+        }
+        options.safeArea = std::array<float, 4>{v[0], v[1], v[2], v[3]};
     }
     if (!options.screenshotFile.empty()) {
         text = CheckOutputFile("--screenshot", options.screenshotFile, ".png");

@@ -121,6 +121,10 @@ int RunGame(const RunOptions& options) {
     } else {
         Screen::SetSize(options.screenWidth, options.screenHeight);
     }
+    if (options.safeArea) {
+        const auto& a = *options.safeArea;
+        Screen::SetSafeArea(a[0], a[1], a[2], a[3]);
+    }
     SdkSettings::SetDataFolder(dataDir);
 
     RegisterAllTypes();

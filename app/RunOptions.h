@@ -1,6 +1,7 @@
 #pragma once
 // What a run of nightwire was asked to do, from the command line.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct RunOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;  // --screen was given (a window then opens at that size)
+    // --safe-area: the screen's safe area in pixels (x, y, width, height from the lower-left
+    // corner), as a phone with a notch reports it; the whole screen when not given.
+    std::optional<std::array<float, 4>> safeArea;
     std::string inputFile;
     std::string screenshotFile;  // PNG of the run's last frame (needs a window)
     std::string audioOutFile;    // WAV of the mixed sound, rendered on the game clock

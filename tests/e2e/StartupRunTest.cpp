@@ -89,6 +89,8 @@ TEST(StartupRun, BadCommandLinesAreRefusedWithAMessage) {
                                                          {"--seconds", "nan"},
                                                          {"--bogus"},
                                                          {"--screen", "100"},
+                                                         {"--safe-area", "0,100,1080"},
+                                                         {"--safe-area", "0,-5,1080,1800"},
                                                          {"--assets", "/no/such/folder"},
                                                          {"--frames", "3", "--seconds", "2"}};
     for (const auto& args : cases) {
