@@ -6,6 +6,7 @@
 #include "kit/camera_ui/KitCameraUiTypes.h"
 #include "kit/camera_ui/PagedScrollRect.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -118,6 +119,24 @@ TEST_F(PagedScrollRectTest, AForcedStartPageIsJumpedToAndABadOneLeavesTheFirstPa
             log.Contains("The start page number is out of range. Make sure it's greater "
                          "than zero and less than or equal to the total pages count."));
     }
+}
+
+// Built by the level loader, the pager jumps to its start page while the scene wakes, before
+// any layout pass has run.
+TEST_F(PagedScrollRectTest, AForcedStartPageWorksFromLevelData) {
+    engine.LoadScene(R"({"entities": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "View", "components": [
+        {"type": "UIRect", "sizeDelta": [200, 400]},
+        {"type": "Image"},
+        {"type": "ScrollRect", "content": {"ref": "Canvas/View/Content"}, "horizontal": true,
+         "vertical": false},
+        {"type": "PagedScrollRect", "forceStartPage": true, "startPageNumber": 4}],
+        "children": [{"name": "Content", "components": [{"type": "UIRect", "anchorMin": [0, 0.5],
+          "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [1000, 400]}]}]}]}]})");
+    engine.RunFrames(1);
+    auto* p = engine.Get().GetActiveScene().Find("Canvas/View")->GetComponent<PagedScrollRect>();
+    EXPECT_EQ(p->curPageIndex, 3);
+    EXPECT_NEAR(p->GetScrollValue(), 0.75f, 1e-4);
 }
 
 TEST_F(PagedScrollRectTest, OnePageIsRefusedWithAMessageInsteadOfAnUndefinedPageWidth) {
