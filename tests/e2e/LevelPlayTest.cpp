@@ -5,8 +5,10 @@
 #include "app/Registration.h"
 #include "app/RunOptions.h"
 #include "app/Subsystems.h"
+#include "game/level/CameraFollow.h"
 #include "kit/audio/MusicPlayer.h"
 #include "kit/audio/SFXPlayer.h"
+#include "kit/camera_ui/ZCamera.h"
 #include "kit/casual/ConsumablesManager.h"
 #include "kit/core/GlobalManagers.h"
 #include "kit/core/ProgressManager.h"
@@ -16,12 +18,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIRect.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
 
@@ -93,6 +98,29 @@ TEST_F(LevelPlayTest, PushingIntoAWallLeavesThePlayerInFrontOfIt) {
     Vector3 p = PlayerPosition();
     EXPECT_GT(p.z, -6.0f + 0.3f);
     EXPECT_LT(p.z, -6.0f + 0.6f);
+}
+
+// On a phone with a 100-pixel notch the HUD's label and coin bar keep below it, and the main
+// camera, moved by the follow camera, carries the camera rig's ZCamera.
+TEST_F(LevelPlayTest, TheHudKeepsInsideTheSafeAreaAndTheMainCameraCarriesAZCamera) {
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeArea(0, 0, 1080, 1820);
+    Play(1, "");
+    RunUntil(0.5);
+    Screen::SetSafeArea(0, 0, 1080, 1920);
+    Camera* cam = Camera::GetMain();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NE(cam->GetEntity().GetComponent<ZCamera>(), nullptr);
+    EXPECT_NE(cam->GetEntity().GetParent()->GetComponent<CameraFollow>(), nullptr);
+    Entity* hud = engine_->GetActiveScene().FindRoot("HUD");
+    ASSERT_NE(hud, nullptr);
+    for (const char* name : {"SafeArea/LevelLabel", "SafeArea/CoinBar"}) {
+        Transform* t = hud->GetTransform().Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        const Rect2D r = t->GetEntity().GetComponent<UIRect>()->GetScreenRect();
+        EXPECT_LE(r.y + r.height, 1820.5f) << name;
+        EXPECT_GT(r.y + r.height, 1700) << name << " stays at the top";
+    }
 }
 
 }  // namespace
