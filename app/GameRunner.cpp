@@ -126,6 +126,14 @@ int RunGame(const RunOptions& options) {
         Screen::SetSafeArea(a[0], a[1], a[2], a[3]);
     }
     SdkSettings::SetDataFolder(dataDir);
+    std::string standInError;
+    if (!SdkSettings::LoadStandInFile(SdkSettings::GetStandInFile(), standInError)) {
+        std::fprintf(stderr, "nightwire: %s\n", standInError.c_str());
+        Prefs::SetCurrent(nullptr);
+        Trace::Close();
+        Log::SetFile("");
+        return 2;
+    }
 
     RegisterAllTypes();
     RegisterAllStartupServices();

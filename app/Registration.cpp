@@ -5,6 +5,7 @@
 #include "game/hacking/HackableDeviceTypes.h"
 #include "game/hacking/SurveillanceTypes.h"
 #include "game/level/GameLevelTypes.h"
+#include "game/services/GameServicesStartup.h"
 #include "game/services/GameServicesTypes.h"
 #include "game/switches/GameSwitchesTypes.h"
 #include "kit/audio/KitAudioStartup.h"
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
 void RegisterAllStartupServices() {
     RegisterKitCoreStartup();
     RegisterKitAudioStartup();
+    RegisterGameServicesStartup();
 }
 
 }  // namespace nw

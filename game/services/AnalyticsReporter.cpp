@@ -58,14 +58,15 @@ void AnalyticsReporter::SendDesignEvent(const std::string& eventName) {
     Sdks::GetAnalytics().NewDesignEvent(eventName);
 }
 
-std::string AnalyticsReporter::Pad(int value, int digits) {
-    // Written from the magnitude so that INT_MIN keeps its digits.
-    const long long v = value;
-    std::string number = std::to_string(v < 0 ? -v : v);
+std::string AnalyticsReporter::Pad(std::int64_t value, int digits) {
+    // Written from the unsigned magnitude so that the most negative value keeps its digits.
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string number = std::to_string(magnitude);
     if (static_cast<int>(number.size()) < digits) {
         number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
     }
-    return v < 0 ? "-" + number : number;
+    return value < 0 ? "-" + number : number;
 }
 
 std::string AnalyticsReporter::GetLevelTotalsKey(int level) {

@@ -5,6 +5,7 @@
 // notifications per id) in memory, loaded when the application gains focus and saved to the
 // preference store when it loses it.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +91,7 @@ public:
     // that is not a decimal int32, keeping the entries before it.
     static Totals ParseTotals(const std::string& text);
     // value in decimal, zero-padded to at least digits digits after any minus sign.
-    static std::string Pad(int value, int digits);
+    static std::string Pad(std::int64_t value, int digits);
 
     // Becomes Instance unless a live reporter holds it; the live one loads the totals (the
     // application has the focus when the reporter appears) and follows focus changes.

@@ -4,12 +4,19 @@
 
 #include "game/services/AnalyticsCheckPoint.h"
 #include "game/services/AnalyticsReporter.h"
+#include "game/services/GameReviewPrompt.h"
+#include "game/services/InitializationWaiter.h"
 #include "game/services/PublisherSdkStarter.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/RemoteConfigFetcher.h"
+#include "game/services/RemoteConfigSettingsAsset.h"
 #include "kit/core/KitCoreTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/sdk/AdAction.h"
 #include "platform/sdk/AdType.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
 
 namespace nw {
 
@@ -19,6 +26,7 @@ void RegisterGameServicesTypes() {
     done = true;
     RegisterCoreTypes();
     RegisterKitCoreTypes();
+    RegisterUiTypes();
 
     // The ad operations take these by name in level data.
     RegisterEnum<AdAction>("AdAction", {{"Undefined", 0},
@@ -71,6 +79,25 @@ void RegisterGameServicesTypes() {
     RegisterType<AnalyticsCheckPoint, Component>("AnalyticsCheckPoint")
         .Field("cpNumber", &AnalyticsCheckPoint::cpNumber);
     RegisterType<PublisherSdkStarter, Component>("PublisherSdkStarter");
+
+    using Declared = RemoteConfig::RemoteConfigValuesClass;
+    RegisterEnum<Declared::myEnum>(
+        "RemoteConfigValuesClass.myEnum",
+        {{"Int_", 0}, {"Float_", 1}, {"Bool_", 2}, {"Long_", 3}, {"Double_", 4}, {"String_", 5}});
+    RegisterType<Declared>("RemoteConfigValuesClass")
+        .Field("MaxExperimentVal", &Declared::MaxExperimentVal)
+        .Field("AppVariableName", &Declared::AppVariableName)
+        .Field("varType", &Declared::varType)
+        .Field("defaultValue", &Declared::defaultValue);
+    RegisterType<RemoteConfigSettingsAsset, Asset>("RemoteConfigSettings")
+        .Field("remoteValArray", &RemoteConfigSettingsAsset::remoteValArray);
+    RegisterType<RemoteConfigFetcher, Component>("RemoteConfigFetcher")
+        .Field("defaultMonetizationStrategy", &RemoteConfigFetcher::defaultMonetizationStrategy)
+        .Field("strategyTXT", &RemoteConfigFetcher::strategyTXT)
+        .Field("OnConfigFetched", &RemoteConfigFetcher::OnConfigFetched);
+    RegisterType<InitializationWaiter, Component>("InitializationWaiter");
+    RegisterType<GameReviewPrompt, Component>("GameReviewPrompt")
+        .Field("displayPromptOnLevel", &GameReviewPrompt::displayPromptOnLevel);
 }
 
 }  // namespace nw

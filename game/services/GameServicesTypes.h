@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the publisher-service types (analytics reporter, analytics checkpoint,
-// publisher SDK starter) for level data.
+// Registration of the publisher-service types (analytics reporter and checkpoint, publisher
+// SDK starter, remote configuration, initialisation waiter, review prompt) for level data.
 
 namespace nw {
 

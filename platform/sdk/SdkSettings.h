@@ -14,7 +14,7 @@ namespace nw {
 class SdkSettings {
 public:
     // Seconds of unscaled time an SDK takes to initialise unless set otherwise.
-    static constexpr float kDefaultInitializationDelay = 0.5f;
+    static constexpr float kDefaultInitializationDelay = 0.1f;
     // Seconds of unscaled time a review request or launch takes unless set otherwise.
     static constexpr float kDefaultReviewDelay = 0.5f;
 
@@ -49,6 +49,16 @@ public:
     static ReviewErrorCode GetReviewRequestError();
     static void SetReviewLaunchError(ReviewErrorCode error);
     static ReviewErrorCode GetReviewLaunchError();
+
+    // The stand-ins' own settings file in the data folder, "sdk_stand_ins.json" (empty
+    // without a data folder).
+    static std::string GetStandInFile();
+    // Applies a stand-in settings file: a JSON object with any of "initializationDelay" (seconds
+    // for every SDK, or an object of SDK names to seconds), "reviewDelay" (seconds),
+    // "reviewRequestError" and "reviewLaunchError" (ReviewErrorCode names). A missing file
+    // changes nothing. Returns false with error naming the file and the key at fault; nothing
+    // is applied then.
+    static bool LoadStandInFile(const std::string& path, std::string& error);
 
     // Every setting back to its default (tests).
     static void ResetForTesting();

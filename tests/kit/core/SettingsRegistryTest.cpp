@@ -138,7 +138,8 @@ TEST_F(SettingsRegistryTest, ShippedModulesLoadWithTheDefaults) {
     EXPECT_EQ(progress->LoopLevels, p.LoopLevels);
     EXPECT_EQ(progress->ChangeLoopStartLevel, p.ChangeLoopStartLevel);
     EXPECT_EQ(progress->LoopStartLevel, p.LoopStartLevel);
-    EXPECT_EQ(progress->AutoLoadAtSplash, p.AutoLoadAtSplash);
+    // The splash's initialisation waiter loads the first level once the SDKs are ready.
+    EXPECT_FALSE(progress->AutoLoadAtSplash);
     EXPECT_EQ(progress->IncreaseAtWinScreen, p.IncreaseAtWinScreen);
     // The shipped scene manager registers the show/hide transition at start-up.
     ASSERT_TRUE(scenes->DefaultTransition);

@@ -212,6 +212,50 @@ TEST_F(SdkTest, ReviewRequestsAndLaunchesCompleteLaterWithTheConfiguredOutcome) 
                                R"("ErrorRequestingFlow"}})");
 }
 
+TEST_F(SdkTest, TheStandInFileSetsDelaysAndErrorsOrNamesWhatIsWrongAndAppliesNothing) {
+    std::string error;
+    // No file: nothing changes.
+    EXPECT_TRUE(SdkSettings::LoadStandInFile(SdkSettings::GetStandInFile(), error)) << error;
+    EXPECT_EQ(SdkSettings::GetInitializationDelay(SdkId::Social),
+              SdkSettings::kDefaultInitializationDelay);
+
+    const std::string file = data.Write("sdk_stand_ins.json", R"({
+        // every SDK, then one of them
+        "initializationDelay": {"social": 2.5, "attribution": 0},
+        "reviewDelay": 0.25, "reviewRequestError": "StoreNotFound"})");
+    EXPECT_EQ(SdkSettings::GetStandInFile(), file);
+    ASSERT_TRUE(SdkSettings::LoadStandInFile(file, error)) << error;
+    EXPECT_EQ(SdkSettings::GetInitializationDelay(SdkId::Social), 2.5f);
+    EXPECT_EQ(SdkSettings::GetInitializationDelay(SdkId::Attribution), 0.0f);
+    EXPECT_EQ(SdkSettings::GetInitializationDelay(SdkId::AdMediation),
+              SdkSettings::kDefaultInitializationDelay);
+    EXPECT_EQ(SdkSettings::GetReviewDelay(), 0.25f);
+    EXPECT_EQ(SdkSettings::GetReviewRequestError(), ReviewErrorCode::StoreNotFound);
+    EXPECT_EQ(SdkSettings::GetReviewLaunchError(), ReviewErrorCode::NoError);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"initializationDelay": 1, "reviewDelay": -1})", "reviewDelay: expected"},
+        {R"({"initializationDelay": {"ads": 1}})", "unknown SDK \"ads\""},
+        {R"({"initializationDelay": "soon"})", "initializationDelay: expected"},
+        {R"({"reviewLaunchError": "Oops", "reviewDelay": 3})", "reviewLaunchError: expected"},
+        {R"({"reviewDelay": 1e30})", "reviewDelay: expected"},
+        {R"({"reveiwDelay": 1})", "unknown setting \"reveiwDelay\""},
+        {R"([1, 2])", "expected an object"},
+        {R"({"reviewDelay": )", "parse error"},
+    };
+    for (const auto& [text, expected] : bad) {
+        SCOPED_TRACE(text);
+        data.Write("sdk_stand_ins.json", text);
+        error.clear();
+        EXPECT_FALSE(SdkSettings::LoadStandInFile(file, error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        // Nothing of a bad file is applied, not even its good keys.
+        EXPECT_EQ(SdkSettings::GetReviewDelay(), 0.25f);
+        EXPECT_EQ(SdkSettings::GetInitializationDelay(SdkId::Social), 2.5f);
+    }
+}
+
 TEST_F(SdkTest, FocusChangesAreRaisedOnlyWhenTheStateChanges) {
     std::vector<bool> seen;
     ApplicationFocus::OnFocusChanged.AddListener([&](bool f) { seen.push_back(f); });
