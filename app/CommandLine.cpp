@@ -48,7 +48,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     app.add_option("--assets", options.assetsDir, "Assets folder (default: the installed assets)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", options.dataDir,
-                   "Folder for saved progress, the log and analytics (default: XDG data folder)");
+                   "Folder for saved progress, the log and analytics, kept after the run (default: "
+                   "your own XDG data folder when you play in a window; the headless demo, "
+                   "other headless runs and --input or --screenshot runs use a fresh temporary "
+                   "folder, removed at exit, and never touch your saves)");
     app.add_option("--seed", options.seed, "Seed of the random generator (default 0)");
     auto* framesOpt =
         app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);

@@ -11,6 +11,7 @@
 #include "app/DesktopFrontEnd.h"
 #include "app/HeadlessLoop.h"
 #include "app/Registration.h"
+#include "app/RunDataFolder.h"
 #include "app/Subsystems.h"
 #include "app/TraceRecorder.h"
 #include "kit/core/ProgressManager.h"
@@ -66,13 +67,7 @@ std::string GetDefaultDataDir() {
 
 int RunGame(const RunOptions& options) {
     std::string assetsDir = options.assetsDir.empty() ? GetDefaultAssetsDir() : options.assetsDir;
-    std::string dataDir = options.dataDir.empty() ? GetDefaultDataDir() : options.dataDir;
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (!fs::is_directory(dataDir, ec)) {
-        std::fprintf(stderr, "nightwire: cannot use the data folder %s\n", dataDir.c_str());
-        return 1;
-    }
 
     // A window when asked for and possible; otherwise the run goes on headless. A screenshot
     // run's window is hidden, and that one may also be drawn off screen without a display.
@@ -94,6 +89,13 @@ int RunGame(const RunOptions& options) {
         }
     }
 
+    // Only the player's own runs use the player's saves; others get a fresh folder.
+    const RunDataFolder data(options, desktop != nullptr);
+    if (!data.IsReady()) {
+        std::fprintf(stderr, "nightwire: %s\n", data.GetError().c_str());
+        return 1;
+    }
+    const std::string& dataDir = data.GetPath();
     std::string logFile = (fs::path(dataDir) / "log.txt").string();
     fs::remove(logFile, ec);
     if (!Log::SetFile(logFile))

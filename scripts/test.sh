@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Nightwire and runs its whole test suite. Without a display the tests run under a
-# virtual X server (xvfb-run), so the window and drawing tests run too.
+# Builds everything (the game, the tools, every test and benchmark) and runs the whole test
+# suite. Without a display the tests run under a virtual X server (xvfb-run), so the window
+# and drawing tests run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/RunHelpers.h"
+#include "tests/support/TestEngine.h"
+
+namespace nw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the runs started while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_.empty()) {
+            unsetenv(name_);
+        } else {
+            setenv(name_, old_.c_str(), 1);
+        }
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+};
+
+bool IsEmptyFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec) && fs::is_empty(path, ec);
+}
+
+TEST(DataFolderRun, TheDemoAndScriptedRunsNeverTouchThePlayersSaves) {
+    TempDir dir;
+    const std::string xdg = dir.GetPath() + "/xdg";
+    const std::string tmp = dir.GetPath() + "/tmp";
+    fs::create_directories(tmp);
+    ScopedEnv noDisplay("DISPLAY", "");
+    ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    ScopedEnv data("XDG_DATA_HOME", xdg);
+    ScopedEnv temp("TMPDIR", tmp);
+    const std::string script = dir.Write("walk.txt", "0.2 drag 540 600 540 800 0.3\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {},  // the headless demo
+        {"--headless", "--level", "3", "--seconds", "1"},
+        {"--level", "2", "--input", script, "--seconds", "1"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        RunResult r = RunNightwire(args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_FALSE(fs::exists(xdg + "/nightwire"));
+        // The run's own temporary folder is gone with it.
+        EXPECT_TRUE(IsEmptyFolder(tmp));
+    }
+    // A folder named on the command line is used and kept, by any run.
+    const std::string kept = dir.GetPath() + "/kept";
+    RunResult r =
+        RunNightwire({"--headless", "--level", "3", "--seconds", "1", "--data-dir", kept});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(kept + "/prefs.db"));
+    EXPECT_TRUE(fs::exists(kept + "/log.txt"));
+    EXPECT_FALSE(fs::exists(xdg + "/nightwire"));
+}
+
+}  // namespace
+}  // namespace nw::test
