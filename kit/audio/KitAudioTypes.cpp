@@ -3,6 +3,7 @@
 #include "kit/audio/MotionToSound.h"
 #include "kit/audio/SFXClip.h"
 #include "kit/audio/SFXClips.h"
+#include "kit/audio/SFXMuteFollower.h"
 #include "kit/audio/VelnoAudioSource.h"
 #include "kit/audio/VelnoAudioSourcePool.h"
 #include "kit/core/KitCoreTypes.h"
@@ -45,6 +46,8 @@ void RegisterKitAudioTypes() {
         .Field("PitchRange", &SFXClips::PitchRange)
         .Field("FadeInDurationRange", &SFXClips::FadeInDurationRange)
         .Field("DelayRange", &SFXClips::DelayRange);
+
+    RegisterType<SFXMuteFollower, Component>("SFXMuteFollower");
 
     RegisterType<MotionToSound, Component>("MotionToSound")
         .Field("minimumMotionThreshold", &MotionToSound::minimumMotionThreshold)

@@ -155,6 +155,7 @@ void SFXPlayer::SetIsMuted(bool muted) {
     for (const Ref<VelnoAudioSource>& source : audioSourcePool.GetAllPoolUnits()) {
         if (source) source->SetIsMuted(muted);
     }
+    OnMuteChanged.Invoke(muted);
 }
 
 void SFXPlayer::OnAudioSourceFinished(int soundEffectId) {
@@ -177,6 +178,7 @@ void SFXPlayer::ResetForTesting() {
     playingClips.clear();
     lastID = -1;
     isMuted = false;
+    OnMuteChanged.RemoveAllListeners();
 }
 
 }  // namespace nw

@@ -12,6 +12,7 @@
 #include "kit/core/SFXPlayerSettings.h"
 #include "kit/utilities/FloatRange.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -20,6 +21,9 @@ class SFXPlayer {
 public:
     // Preference key of the mute state: 1 muted, 0 not.
     static inline const char* const IsMutedKey = "VELNOKIT_SFXPLAYER_ISMUTED";
+    // Raised with the new state by every SetIsMuted that is carried out, so that sources
+    // outside the pool (SFXMuteFollower) follow it.
+    static inline BoolEvent OnMuteChanged;
 
     // Start-up (phase two): with an enabled module, makes the persistent "SFXSources" holder
     // with one source, sets up the pool and reads the stored mute state (MutedByDefault on a

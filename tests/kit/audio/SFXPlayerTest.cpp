@@ -12,6 +12,7 @@
 #include "kit/audio/KitAudioTypes.h"
 #include "kit/audio/SFXClip.h"
 #include "kit/audio/SFXClips.h"
+#include "kit/audio/SFXMuteFollower.h"
 #include "kit/audio/SFXPlayer.h"
 #include "platform/base/Random.h"
 #include "platform/core/Entity.h"
@@ -383,6 +384,36 @@ TEST_F(SFXPlayerTest, MuteReachesEveryPooledSourceAndIsStored) {
     for (const Ref<VelnoAudioSource>& unit : SFXPlayer::GetAudioSourcePool().GetAllPoolUnits()) {
         EXPECT_FALSE(unit->IsMuted());
     }
+}
+
+// A siren on a plain source of its own, as level data sets one up, with a follower.
+TEST_F(SFXPlayerTest, AFollowerKeepsPlainSourcesOfItsEntityOnTheSfxMuteState) {
+    StartSFX();
+    SFXPlayer::SetIsMuted(true);
+    engine.LoadScene(R"({"entities": [
+        {"name": "Siren", "components": [
+            {"type": "AudioSource", "clip": {"asset": "audio/long"}, "loop": true},
+            {"type": "AudioSource", "clip": {"asset": "audio/shot"}},
+            {"type": "SFXMuteFollower"}]},
+        {"name": "Loose", "components": [{"type": "AudioSource"}]}]})");
+    Scene& scene = engine.Get().GetActiveScene();
+    const std::vector<AudioSource*> siren = scene.Find("Siren")->GetComponents<AudioSource>();
+    AudioSource* loose = scene.Find("Loose")->GetComponent<AudioSource>();
+    ASSERT_EQ(siren.size(), 2u);
+    // Muted from the start, when the player already was.
+    for (AudioSource* s : siren) EXPECT_TRUE(s->IsMuted());
+    SFXPlayer::SetIsMuted(false);
+    for (AudioSource* s : siren) EXPECT_FALSE(s->IsMuted());
+    SFXPlayer::SetIsMuted(true);
+    for (AudioSource* s : siren) EXPECT_TRUE(s->IsMuted());
+    EXPECT_FALSE(loose->IsMuted());
+    // A disabled follower lets go; enabled again it catches up.
+    auto* follower = scene.Find("Siren")->GetComponent<SFXMuteFollower>();
+    follower->SetEnabled(false);
+    SFXPlayer::SetIsMuted(false);
+    EXPECT_TRUE(siren[0]->IsMuted());
+    follower->SetEnabled(true);
+    EXPECT_FALSE(siren[0]->IsMuted());
 }
 
 TEST_F(SFXPlayerTest, StoredMuteStateWinsOverTheDefaultAtTheNextStart) {
