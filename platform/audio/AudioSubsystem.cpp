@@ -1,7 +1,9 @@
 #include "platform/audio/AudioSubsystem.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -52,6 +54,16 @@ void AudioSubsystem::RemoveListener(AudioListener& listener) {
     std::erase(listeners_, Ref<AudioListener>(&listener));
 }
 
+bool AudioSubsystem::PlayFlat(const AudioClip* clip, float volume) {
+    if (!clip || !clip->GetData()) return false;
+    const AudioVoiceHandle voice = device_->CreateVoice(clip->GetData());
+    if (!device_->IsValid(voice)) return false;
+    device_->SetVolume(voice, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    device_->Play(voice);
+    flatVoices_.push_back(voice);
+    return true;
+}
+
 void AudioSubsystem::OnEndOfFrame() {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l; });
@@ -70,6 +82,11 @@ void AudioSubsystem::OnEndOfFrame() {
         Ref<AudioSource> source = sources_[i];
         if (source) source->AdvanceAfterMix(*device_, dt);
     }
+    std::erase_if(flatVoices_, [this](AudioVoiceHandle voice) {
+        if (device_->IsPlaying(voice)) return false;
+        device_->DestroyVoice(voice);
+        return true;
+    });
 }
 
 }  // namespace nw

@@ -39,6 +39,12 @@ public:
     // clip), a delayed start coming due, PlayOneShot. Listeners may be added at any time.
     AudioPlayEvent& GetOnPlay() { return onPlay_; }
 
+    // Plays clip once, not spatial, at volume (clamped to 0..1), on a voice of its own that is
+    // freed when it ends. Returns false when clip is null or empty, or no voice is left.
+    bool PlayFlat(const AudioClip* clip, float volume);
+    // Voices started by PlayFlat that are still playing.
+    int GetFlatVoiceCount() const { return static_cast<int>(flatVoices_.size()); }
+
     // Frame end: poses, playback by Time::GetDeltaTime(), one-shot clean-up, delayed starts.
     void OnEndOfFrame() override;
 
@@ -53,6 +59,7 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     AudioPlayEvent onPlay_;
+    std::vector<AudioVoiceHandle> flatVoices_;
 };
 
 }  // namespace nw

@@ -90,6 +90,8 @@ public:
     TypeBuilder& Field(std::string name, F T::*member) {
         FieldInfo f;
         f.name = std::move(name);
+        f.type = std::type_index(typeid(F));
+        f.address = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
         f.read = [member](void* obj, const DataNode& node, LoadContext& ctx) {
             ReadField(node, static_cast<T*>(obj)->*member, ctx);
         };

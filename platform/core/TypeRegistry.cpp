@@ -49,6 +49,28 @@ std::vector<const FieldInfo*> TypeInfo::GetAllFields() const {
     return out;
 }
 
+FieldRef TypeInfo::GetFieldRef(void* obj, std::string_view name) const {
+    void* part = obj;
+    for (const TypeInfo* t = this; t && part; t = t->base_) {
+        for (const FieldInfo& f : t->fields_) {
+            if (f.name != name) continue;
+            if (!f.address) return {};
+            return FieldRef{f.address(part), f.type, &f};
+        }
+        if (!t->base_) break;
+        // Fields of a base live in the base part of the object.
+        part = t->toBase ? t->toBase(part) : part;
+    }
+    return {};
+}
+
+FieldRef TypeInfo::GetFieldRef(Object& obj, std::string_view name) const {
+    const TypeInfo* own = obj.GetTypeInfo();
+    if (!own || !own->IsA(*this) || !own->fromObject_) return {};
+    // Start from the object's own type so that fields of derived parts resolve too.
+    return own->GetFieldRef(own->FromObject(&obj), name);
+}
+
 std::unique_ptr<Object> TypeInfo::Create() const {
     if (!factory_) return nullptr;
     std::unique_ptr<Object> obj = factory_();

@@ -23,6 +23,11 @@ class LoadContext;
 
 struct FieldInfo {
     std::string name;
+    // The C++ type of the field (void for fields that read themselves).
+    std::type_index type = std::type_index(typeid(void));
+    // Address of the field inside obj (a pointer to the registering type); empty for fields
+    // that read themselves.
+    std::function<void*(void* obj)> address;
     // Reads the field of obj (a pointer to the registering type) from node.
     std::function<void(void* obj, const DataNode& node, LoadContext& ctx)> read;
     // Copies the field from src to dst (both of the registering type), remapping handles.
@@ -57,6 +62,15 @@ struct OpInfo {
     std::size_t GetArity() const { return args.size(); }
 };
 
+// A field found by name on a live object: where it is and what C++ type it has.
+struct FieldRef {
+    void* address = nullptr;
+    std::type_index type = std::type_index(typeid(void));
+    const FieldInfo* info = nullptr;
+    // True when a field was found and its address is known.
+    explicit operator bool() const { return address != nullptr; }
+};
+
 class TypeInfo {
 public:
     enum class Kind { Object, Component, Asset, Record };
@@ -80,6 +94,11 @@ public:
     // Fields of the bases first, then this type's, in registration order.
     std::vector<const FieldInfo*> GetAllFields() const;
     const std::vector<FieldInfo>& GetOwnFields() const { return fields_; }
+    // The field called name of obj (which points at this type), searching the bases too;
+    // empty when there is none or it has no known address.
+    FieldRef GetFieldRef(void* obj, std::string_view name) const;
+    // The same for an object whose own registered type is this one or derives from it.
+    FieldRef GetFieldRef(Object& obj, std::string_view name) const;
 
     // New object of this type (objects, components and assets); nullptr when abstract.
     std::unique_ptr<Object> Create() const;
@@ -121,6 +140,17 @@ struct EnumInfo {
     // Value of a name, or false.
     bool Parse(const std::string& text, int& out) const;
 };
+
+// The field called name of obj as an F, looked up through obj's registered type at run
+// time; nullptr when obj has no such field or it is not an F. Valid while obj lives.
+template <class F>
+F* GetFieldAs(Object& obj, std::string_view name) {
+    const TypeInfo* type = obj.GetTypeInfo();
+    if (!type) return nullptr;
+    const FieldRef ref = type->GetFieldRef(obj, name);
+    if (!ref || ref.type != std::type_index(typeid(F))) return nullptr;
+    return static_cast<F*>(ref.address);
+}
 
 class TypeRegistry {
 public:

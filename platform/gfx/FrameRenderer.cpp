@@ -62,6 +62,7 @@ void FrameRenderer::Render(int width, int height) {
         const ViewSetup view = ViewSetup::FromCamera(*camera, aspect);
         state_->world.Draw(view, SceneLighting::Gather(), state_->frame);
         state_->particles.Draw(view);
+        state_->ui.DrawWorldLabels(view, width, height);
     }
     state_->ui.Draw(width, height);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Entity.h"
+#include "platform/gfx/ViewSetup.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -51,32 +53,63 @@ bool UiPass::Initialize(std::string& error) {
 }
 
 void UiPass::Draw(int width, int height) {
-    // The same order as the UI's hit test: root canvases by sorting order, ties in the order
-    // they were enabled; nested canvases belong to their parent's tree.
-    canvases_.clear();
-    for (Canvas* canvas : Canvas::GetActiveCanvases()) {
-        const Entity* parent = canvas->GetEntity().GetParent();
-        if (parent == nullptr || Canvas::FindFor(*parent) == nullptr) canvases_.push_back(canvas);
-    }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // The same order as the UI's hit test: root canvases and nested canvases that override
+    // sorting, by sorting order, ties in the order they were enabled.
+    canvases_ = Canvas::GetSortedLayers();
     if (canvases_.empty()) return;
 
     batch_.Begin(width, height);
     for (const Canvas* canvas : canvases_) {
-        // Canvases sit on root entities as a rule; elements above one still fade it.
+        // Elements above a canvas (a nested one's parents) still fade it.
         float fade = 1;
         for (const Entity* e = canvas->GetEntity().GetParent(); e != nullptr; e = e->GetParent()) {
             fade *= GetElementFade(*e);
         }
-        DrawEntity(canvas->GetEntity(), fade);
+        DrawEntity(canvas->GetEntity(), fade, true);
     }
     batch_.Flush();
 }
 
-void UiPass::DrawEntity(const Entity& entity, float fade) {
+void UiPass::DrawWorldLabels(const ViewSetup& view, int width, int height) {
+    const std::vector<TextMesh*> labels = TextMesh::GetActiveTextMeshes();
+    if (labels.empty()) return;
+    batch_.Begin(width, height);
+    for (const TextMesh* label : labels) DrawLabel(*label, view, width, height);
+    batch_.Flush();
+}
+
+void UiPass::DrawLabel(const TextMesh& label, const ViewSetup& view, int width, int height) {
+    if (label.GetText().empty() || !(label.GetCharacterSize() > 0)) return;
+    const Vector4 clip = view.viewProjection * Vector4(label.GetTransform().GetPosition(), 1.0f);
+    if (!(clip.w > 1e-4f)) return;  // behind the camera
+    const Vector2 ndc = Vector2(clip) / clip.w;
+    if (std::abs(ndc.x) > 1.5f || std::abs(ndc.y) > 1.5f) return;
+    const Vector2 centre((ndc.x + 1) * 0.5f * width, (ndc.y + 1) * 0.5f * height);
+    // projection[1][1] turns a height at depth w into clip units: 1/tan(fov/2) in perspective.
+    const float unitsToPixels = view.projection[1][1] / clip.w * 0.5f * height;
+    const float pixelHeight = label.GetCharacterSize() * unitsToPixels;
+    if (!(pixelHeight >= 1.0f)) return;
+    const FontAtlas* atlas = fonts_.GetAtlas(true, pixelHeight);
+    if (atlas == nullptr) return;
+    const float boxWidth =
+        label.lineWidth > 0 ? label.lineWidth * unitsToPixels : static_cast<float>(width) * 4;
+    const float boxHeight = pixelHeight * 8;
+    Rect2D box{centre.x - boxWidth * 0.5f, centre.y - boxHeight * 0.5f, boxWidth, boxHeight};
+    // A soft dark shadow keeps light text readable over a light floor.
+    const float offset = std::max(1.0f, pixelHeight / 16);
+    Rect2D shadow = box;
+    shadow.x += offset;
+    shadow.y -= offset;
+    const Color dark{0, 0, 0, 0.75f * label.GetColor().a};
+    layout_.Draw(batch_, *atlas, pixelHeight, label.GetText(), shadow, TextAlignment::MiddleCenter,
+                 dark);
+    layout_.Draw(batch_, *atlas, pixelHeight, label.GetText(), box, TextAlignment::MiddleCenter,
+                 label.GetColor());
+}
+
+void UiPass::DrawEntity(const Entity& entity, float fade, bool layerRoot) {
     if (!entity.IsActiveSelf()) return;
+    if (!layerRoot && Canvas::StartsOwnLayer(entity)) return;
     // The fade of the show/hide elements is carried down the tree, which gives what
     // Graphic::GetDrawColor gives without walking up from every graphic.
     fade *= GetElementFade(entity);
@@ -109,7 +142,7 @@ void UiPass::DrawEntity(const Entity& entity, float fade) {
         }
     }
     for (const Transform* child : entity.GetTransform().GetChildren()) {
-        DrawEntity(child->GetEntity(), fade);
+        DrawEntity(child->GetEntity(), fade, false);
     }
     if (clips) {
         clip_ = outerClip;

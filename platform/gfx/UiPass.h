@@ -18,6 +18,8 @@ class Canvas;
 class Entity;
 class Image;
 class Text;
+class TextMesh;
+struct ViewSetup;
 
 // The UI in screen pixels, drawn in the order the UI is hit-tested (last drawn on top).
 class UiPass {
@@ -26,12 +28,17 @@ public:
     bool Initialize(std::string& error);
     // Draws every active root canvas and what is below it into a width x height framebuffer.
     void Draw(int width, int height);
+    // Draws the active 3D text labels as seen through view, over the world already drawn.
+    void DrawWorldLabels(const ViewSetup& view, int width, int height);
 
 private:
     // Draws the graphics of entity and below; fade is the alpha of the elements above it.
-    void DrawEntity(const Entity& entity, float fade);
+    // Nested canvases with their own sorting are left for their own turn unless entity is
+    // the layer being drawn.
+    void DrawEntity(const Entity& entity, float fade, bool layerRoot);
     void DrawImage(const Image& image, float fade);
     void DrawText(const Text& text, float fade);
+    void DrawLabel(const TextMesh& label, const ViewSetup& view, int width, int height);
 
     UiBatch batch_;
     FontLibrary fonts_;

@@ -13,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace nw {
 
@@ -211,6 +212,14 @@ void RegisterRenderTypes() {
     RegisterType<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer")
         .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh_)
         .Field("primitive", &SkinnedMeshRenderer::primitive_);
+
+    RegisterType<TextMesh, Component>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("color", &TextMesh::color)
+        .Field("lineWidth", &TextMesh::lineWidth)
+        .Op("SetText", &TextMesh::SetText)
+        .Op("SetCharacterSize", &TextMesh::SetCharacterSize);
 
     RegisterType<Light, Component>("Light")
         .Field("lightType", &Light::type_)

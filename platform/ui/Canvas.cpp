@@ -59,7 +59,35 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     Refresh();
 }
 
+bool Canvas::IsNested() const {
+    const Entity* parent = GetEntity().GetParent();
+    return parent && FindFor(*parent);
+}
+
+bool Canvas::IsSortingRoot() const {
+    return overrideSorting || !IsNested();
+}
+
+std::vector<Canvas*> Canvas::GetSortedLayers() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : GetActiveCanvases()) {
+        if (c->IsSortingRoot()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+bool Canvas::StartsOwnLayer(const Entity& entity) {
+    for (const Canvas* c : entity.GetComponents<Canvas>()) {
+        if (c->IsEnabled() && c->overrideSorting && c->IsNested()) return true;
+    }
+    return false;
+}
+
 void Canvas::Refresh() {
+    if (IsNested()) return;
     Transform& t = GetTransform();
     const float s = GetScaleFactor();
     const Vector3 centre(Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0.0f);

@@ -1,7 +1,12 @@
 #pragma once
-// A screen-space overlay canvas: the root of a UI tree. It covers the whole screen; its
-// entity is placed at the screen centre with a uniform scale of the scale factor, so world
-// positions below it are screen pixels. Canvases are expected on root entities.
+// A screen-space overlay canvas: the root of a UI tree. A root canvas covers the whole
+// screen; its entity is placed at the screen centre with a uniform scale of the scale
+// factor, so world positions below it are screen pixels.
+//
+// A canvas on an entity inside another canvas is nested: it keeps its entity's layout (its
+// UIRect is laid out against its parent as any rect). Without overrideSorting it is simply
+// part of its parent canvas; with it, it is drawn and hit-tested at its own sortingOrder
+// among the root canvases, and takes pointer hits only while its entity has a UIRaycaster.
 
 #include <vector>
 
@@ -25,6 +30,8 @@ public:
     Vector2 referenceResolution{1080, 1920};
     // 0 matches the width, 1 the height, between them a logarithmic blend.
     float matchWidthOrHeight = 0;
+    // Nested canvases only: sort by this canvas's own order instead of the parent's.
+    bool overrideSorting = false;
 
     // Setters that also move the entity to match at once (field changes made directly
     // reach the transform in the UI subsystem's next layout pass).
@@ -33,6 +40,13 @@ public:
     void SetReferenceResolution(const Vector2& resolution);
     void SetMatchWidthOrHeight(float match);
     void SetSortingOrder(int order) { sortingOrder = order; }
+    void SetOverrideSorting(bool on) { overrideSorting = on; }
+
+    // True when the entity sits below another canvas.
+    bool IsNested() const;
+    // True for a root canvas and for a nested one that overrides sorting: the canvases that
+    // are drawn and hit-tested as a layer of their own.
+    bool IsSortingRoot() const;
 
     // Pixels per canvas unit for the current screen size (always > 0).
     float GetScaleFactor() const;
@@ -40,13 +54,20 @@ public:
     Vector2 GetSize() const;
     // The whole screen in pixels.
     Rect2D GetScreenRect() const;
-    // Places the entity at the screen centre with the current scale factor.
+    // Places a root canvas's entity at the screen centre with the current scale factor
+    // (nested canvases are left where their layout puts them).
     void Refresh();
 
     // Active and enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> GetActiveCanvases();
     // The canvas on entity or on its nearest ancestor, or nullptr.
     static Canvas* FindFor(const Entity& entity);
+    // Active sorting roots in draw and hit order, bottom first: by sortingOrder, equal
+    // orders in the order they were enabled.
+    static std::vector<Canvas*> GetSortedLayers();
+    // True when entity carries an active, enabled nested canvas that overrides sorting, so
+    // that a walk of its parent's layer must leave it out.
+    static bool StartsOwnLayer(const Entity& entity);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/core/Entity.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/UIRect.h"
 
 namespace nw {
@@ -17,7 +18,11 @@ void LayoutGroup::Arrange() {
         if (!r || !e.IsActiveSelf()) continue;
         if (!first) along += spacing;
         first = false;
-        const Vector2 size = r->sizeDelta;
+        Vector2 size = r->sizeDelta;
+        if (const LayoutElement* le = e.GetComponent<LayoutElement>(); le && le->IsEnabled()) {
+            size = le->GetLayoutSize(size);
+            if (size != r->sizeDelta) r->SetSizeDelta(size);
+        }
         // With both anchors on the parent's top-left corner, the anchored position is the
         // pivot's offset from that corner.
         const float left = vertical ? paddingLeft : along;

@@ -1,7 +1,8 @@
 #pragma once
 // Lines up the active child rects of its entity, in sibling order, from the top-left corner
-// inside the padding, with spacing between them. Children keep their sizes; their anchors
-// are set to the top-left corner. The UI subsystem arranges every active group each frame.
+// inside the padding, with spacing between them. Children keep their sizes unless they carry
+// a LayoutElement, which sizes them; their anchors are set to the top-left corner. The UI subsystem
+// arranges every active group each frame.
 
 #include "platform/core/Component.h"
 #include "platform/ui/LayoutDirection.h"

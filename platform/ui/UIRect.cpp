@@ -21,7 +21,7 @@ UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
         f.size = ScreenSize();
         return f;
     }
-    if (const Canvas* canvas = entity->GetComponent<Canvas>()) {
+    if (const Canvas* canvas = entity->GetComponent<Canvas>(); canvas && !canvas->IsNested()) {
         const float s = canvas->GetScaleFactor();
         f.pivotPx = ScreenSize() * 0.5f;
         f.pixelScale = Vector2(s, s);
@@ -39,7 +39,8 @@ UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
 }
 
 bool UIRect::IsCanvasRoot() const {
-    return GetEntity().GetComponent<Canvas>() != nullptr;
+    const Canvas* canvas = GetEntity().GetComponent<Canvas>();
+    return canvas && !canvas->IsNested();
 }
 
 UIRect::Frame UIRect::GetParentFrame() const {

@@ -1,5 +1,8 @@
 #include "platform/ui/UISoundManager.h"
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSubsystem.h"
+
 namespace nw {
 
 void UISoundManager::PlayClick() {
@@ -8,6 +11,17 @@ void UISoundManager::PlayClick() {
 
 GameEvent& UISoundManager::GetClickRequested() {
     static GameEvent event;
+    return event;
+}
+
+void UISoundManager::PlaySound(AudioClip* clip, float volume) {
+    if (!clip) return;
+    GetSoundRequested().Invoke(clip, volume);
+    if (AudioSubsystem* audio = AudioSubsystem::Get()) audio->PlayFlat(clip, volume);
+}
+
+UISoundEvent& UISoundManager::GetSoundRequested() {
+    static UISoundEvent event;
     return event;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
-// The UI's sound hook: UI code asks for its sounds here and the audio side, which the UI
-// does not know, listens and plays them.
+// The UI's sound hook: UI code asks for its sounds here. The click sound is left to whoever
+// listens; a clip asked for with PlaySound is played on the engine's audio at once.
 
 #include "platform/core/GameEvent.h"
 
 namespace nw {
+
+class AudioClip;
+
+// Raised for a requested UI sound: the clip and the volume it is asked at.
+using UISoundEvent = GameEventT<AudioClip*, float>;
 
 class UISoundManager {
 public:
@@ -12,6 +17,12 @@ public:
     static void PlayClick();
     // Raised by PlayClick; listeners with an owner are dropped once the owner is gone.
     static GameEvent& GetClickRequested();
+    // Asks for clip to be played once at volume (0..1), not spatial: raises
+    // GetSoundRequested() and plays it through the running engine's audio, when there is
+    // one. A null clip is ignored.
+    static void PlaySound(AudioClip* clip, float volume);
+    // Raised by PlaySound before the clip starts.
+    static UISoundEvent& GetSoundRequested();
 };
 
 }  // namespace nw

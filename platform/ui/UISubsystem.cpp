@@ -17,6 +17,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIElement.h"
+#include "platform/ui/UIRaycaster.h"
 #include "platform/ui/UIRect.h"
 
 namespace nw {
@@ -25,16 +26,13 @@ namespace {
 
 UISubsystem* g_current = nullptr;
 
-// Root canvases in hit order, bottom first.
-std::vector<Canvas*> RootCanvases() {
+// Canvases that sit on root entities or below plain entities: the ones laid out against the
+// screen.
+std::vector<Canvas*> ScreenCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::GetActiveCanvases()) {
-        Entity* parent = c->GetEntity().GetParent();
-        if (!parent || !Canvas::FindFor(*parent)) out.push_back(c);
+        if (!c->IsNested()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
     return out;
 }
 
@@ -45,8 +43,18 @@ bool BlocksPointer(const Entity& e) {
     return false;
 }
 
-void CollectFrom(const Entity& e, bool blocked, std::vector<Graphic*>& out) {
+// True when a hidden show/hide element above entity keeps the pointer off it.
+bool BlockedFromAbove(const Entity& entity) {
+    for (const Entity* e = entity.GetParent(); e; e = e->GetParent()) {
+        if (BlocksPointer(*e)) return true;
+    }
+    return false;
+}
+
+void CollectFrom(const Entity& e, bool blocked, bool layerRoot, std::vector<Graphic*>& out) {
     if (!e.IsActiveSelf()) return;
+    // A nested canvas with its own sorting is collected as a layer of its own.
+    if (!layerRoot && Canvas::StartsOwnLayer(e)) return;
     blocked = blocked || BlocksPointer(e);
     if (!blocked) {
         for (Graphic* g : e.GetComponents<Graphic>()) {
@@ -54,7 +62,7 @@ void CollectFrom(const Entity& e, bool blocked, std::vector<Graphic*>& out) {
         }
     }
     for (const Transform* child : e.GetTransform().GetChildren()) {
-        CollectFrom(child->GetEntity(), blocked, out);
+        CollectFrom(child->GetEntity(), blocked, false, out);
     }
 }
 
@@ -106,7 +114,7 @@ void UISubsystem::OnFrameBegin() {
 }
 
 void UISubsystem::RefreshLayout() {
-    for (Canvas* canvas : RootCanvases()) {
+    for (Canvas* canvas : ScreenCanvases()) {
         canvas->Refresh();
         Entity& root = canvas->GetEntity();
         ArrangeFrom(root);
@@ -119,7 +127,16 @@ void UISubsystem::RefreshLayout() {
 
 std::vector<Graphic*> UISubsystem::CollectTargets() const {
     std::vector<Graphic*> out;
-    for (Canvas* canvas : RootCanvases()) CollectFrom(canvas->GetEntity(), false, out);
+    for (Canvas* canvas : Canvas::GetSortedLayers()) {
+        const Entity& root = canvas->GetEntity();
+        if (canvas->IsNested()) {
+            const UIRaycaster* raycaster = root.GetComponent<UIRaycaster>();
+            if (!raycaster || !raycaster->IsEnabled()) continue;
+            CollectFrom(root, BlockedFromAbove(root), true, out);
+        } else {
+            CollectFrom(root, false, true, out);
+        }
+    }
     return out;
 }
 

@@ -10,7 +10,9 @@
 // enabled, later on top), and inside a canvas later in the hierarchy (children after their
 // parent, later siblings after earlier ones) on top. A raycast target is an active, enabled
 // Graphic with raycastTarget set and a UIRect, on an active canvas, not below a show/hide
-// element that is hidden or hiding. Nested canvases count as part of their parent canvas.
+// element that is hidden or hiding. Nested canvases count as part of their parent canvas,
+// except those that override sorting: they are layers of their own, hit at their own order
+// while they carry a UIRaycaster.
 
 #include <optional>
 #include <string>

@@ -8,12 +8,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIElementGroup.h"
+#include "platform/ui/UIRaycaster.h"
 #include "platform/ui/UIRect.h"
 
 namespace nw {
@@ -46,7 +48,11 @@ void RegisterUiTypes() {
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Op("SetSortingOrder", &Canvas::SetSortingOrder)
+        .Op("SetOverrideSorting", &Canvas::SetOverrideSorting);
+    RegisterType<UIRaycaster, Component>("UIRaycaster");
     RegisterType<UIRect, Component>("UIRect")
         .Field("anchorMin", &UIRect::anchorMin)
         .Field("anchorMax", &UIRect::anchorMax)
@@ -93,6 +99,15 @@ void RegisterUiTypes() {
         .Field("paddingBottom", &LayoutGroup::paddingBottom)
         .Field("resizeToFit", &LayoutGroup::resizeToFit)
         .Op("Arrange", &LayoutGroup::Arrange);
+    RegisterType<LayoutElement, Component>("LayoutElement")
+        .Field("minWidth", &LayoutElement::minWidth)
+        .Field("minHeight", &LayoutElement::minHeight)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Op("SetMinWidth", &LayoutElement::SetMinWidth)
+        .Op("SetMinHeight", &LayoutElement::SetMinHeight)
+        .Op("SetPreferredWidth", &LayoutElement::SetPreferredWidth)
+        .Op("SetPreferredHeight", &LayoutElement::SetPreferredHeight);
     RegisterType<SafeArea, Component>("SafeArea").Op("Apply", &SafeArea::Apply);
     RegisterType<UIElement, Component>("UIElement")
         .Field("showDuration", &UIElement::showDuration)

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -119,6 +120,23 @@ protected:
             for (int x = 0; x < kWidth; ++x) n += pick(At(x, y)) ? 1 : 0;
         }
         return n;
+    }
+    struct Box {
+        int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+    };
+    // Draws a frame and returns the bounds of the pixels for which pick is true.
+    template <class Pick>
+    Box DrawAndBound(Pick pick) {
+        Draw();
+        Box box;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!pick(At(x, y))) continue;
+                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+                       std::max(box.maxY, y)};
+            }
+        }
+        return box;
     }
     Entity& Find(const std::string& path) {
         Entity* e = engine.Get().GetActiveScene().Find(path);
@@ -310,22 +328,7 @@ TEST_F(FrameRendererTest, TextSitsWhereItsAlignmentPutsItAndWrapsInNarrowRects) 
     auto* rect = label.GetComponent<UIRect>();
     // The label's rect becomes x 36..156, y 56..116.
     rect->SetSizeDelta(Vector2(120, 60));
-    struct Box {
-        int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
-    };
-    auto glyphBox = [&] {
-        Draw();
-        Box box;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Rgba p = At(x, y);
-                if (p.g < 150 || p.r > 80) continue;
-                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
-                       std::max(box.maxY, y)};
-            }
-        }
-        return box;
-    };
+    auto glyphBox = [&] { return DrawAndBound([](Rgba p) { return p.g >= 150 && p.r <= 80; }); };
 
     text->SetAlignment(TextAlignment::UpperLeft);
     Box b = glyphBox();
@@ -351,6 +354,40 @@ TEST_F(FrameRendererTest, TextSitsWhereItsAlignmentPutsItAndWrapsInNarrowRects) 
     EXPECT_GT(b.maxY - b.minY, 2 * lineHeight);
     EXPECT_GE(b.minX, 96);
     EXPECT_LE(b.maxX, 156);
+}
+
+TEST_F(FrameRendererTest, WorldLabelsDrawAtTheirProjectedPositionSizedByDistance) {
+    engine.LoadScene(kScene);
+    Entity& e = Entity::Create("Label");
+    e.GetTransform().SetPosition(Vector3(1, 0, 0));
+    auto* label = e.AddComponent<TextMesh>();
+    label->SetText("Hi");
+    label->SetColor(Color{1, 1, 0, 1});
+    label->SetCharacterSize(1);
+    auto yellow = [](Rgba p) { return p.r > 150 && p.g > 150 && p.b < 100; };
+    auto yellowBox = [&] { return DrawAndBound(yellow); };
+    // One unit right of the cube at 5 units' distance with a 60 degree view at 4:3: 80 +
+    // 80 * 1 / (5 tan 30 * 4 / 3) = 101 pixels across, a line about 21 pixels tall.
+    Box near = yellowBox();
+    ASSERT_GE(near.maxX, 0);
+    EXPECT_NEAR((near.minX + near.maxX) / 2.0, 101, 3);
+    EXPECT_NEAR((near.minY + near.maxY) / 2.0, 60, 5);
+    const int nearHeight = near.maxY - near.minY;
+    EXPECT_GT(nearHeight, 8);
+
+    // Twice as far away it is about half as tall.
+    e.GetTransform().SetPosition(Vector3(2, 0, 5));
+    Box far = yellowBox();
+    EXPECT_NEAR(far.maxY - far.minY, nearHeight / 2.0, 3);
+
+    // Behind the camera, disabled or empty: nothing.
+    e.GetTransform().SetPosition(Vector3(0, 0, -8));
+    Draw();
+    EXPECT_EQ(Count(yellow), 0);
+    e.GetTransform().SetPosition(Vector3(1, 0, 0));
+    label->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(Count(yellow), 0);
 }
 
 }  // namespace
