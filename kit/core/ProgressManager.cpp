@@ -1,11 +1,15 @@
 #include "kit/core/ProgressManager.h"
 
 #include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "kit/core/VelnoSceneManager.h"
 #include "kit/core/VelnoSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Startup.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/Prefs.h"
 
@@ -35,6 +39,16 @@ void ProgressManager::Initialize() {
     const ProgressManagerSettings& s = *settings;
 
     const int sceneCount = Engine::Get().GetSceneManager().GetSceneCountInBuildSettings();
+    if (s.Level1IndexInBuild < 0 || s.Level1IndexInBuild > sceneCount) {
+        // Every count below is taken from it; far off, they would overflow.
+        Startup::ReportFailure(fmt::format(
+            "{}/resources/{}.json: field \"Level1IndexInBuild\": {} is outside 0..{} (the build "
+            "list has {} scenes)",
+            Engine::Get().GetOptions().assetsDir, s.GetPath(), s.Level1IndexInBuild, sceneCount,
+            sceneCount));
+        settings.Reset();
+        return;
+    }
     totalLevelsCount = sceneCount - s.Level1IndexInBuild;
     loopingLevels =
         s.ChangeLoopStartLevel ? totalLevelsCount - GetLoopStart(s) + 1 : totalLevelsCount;
@@ -91,6 +105,8 @@ void ProgressManager::SaveCurrentLevelNumber(int levelNumber) {
 
 int ProgressManager::GetNextLevelNumber() {
     if (!IsRunning()) return curLevelNumber;
+    // A stored number at the top of the int range stays there instead of wrapping negative.
+    if (curLevelNumber == std::numeric_limits<int>::max()) return curLevelNumber;
     if (settings->LoopLevels || curLevelNumber < totalLevelsCount) return curLevelNumber + 1;
     return curLevelNumber;
 }

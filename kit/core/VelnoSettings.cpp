@@ -4,14 +4,19 @@
 
 #include "kit/core/VelnoDebugger.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Startup.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace nw {
 
 void VelnoSettings::Initialize() {
-    for (Asset* asset : Resources::Get().LoadAll("Velno Settings")) {
+    // A module that does not load would leave its service on defaults (or off) without a word,
+    // so a broken settings file stops the start, as a broken scene does.
+    std::vector<std::string> errors;
+    for (Asset* asset : Resources::Get().LoadAll("Velno Settings", &errors)) {
         if (auto* module = dynamic_cast<SettingsModule*>(asset)) settings.emplace_back(module);
     }
+    for (std::string& e : errors) Startup::ReportFailure(std::move(e));
 }
 
 void VelnoSettings::LogMissing(std::type_index type) {

@@ -13,7 +13,8 @@ namespace nw {
 class VelnoSettings {
 public:
     // Start-up (phase one): appends every SettingsModule under "Velno Settings", in the
-    // resource set's order; other assets there are skipped silently.
+    // resource set's order; other assets there are skipped silently. A file there that does
+    // not load is reported through Startup::ReportFailure, which stops the boot.
     static void Initialize();
     // First loaded module that is a T (a subclass counts); nullptr with an Error line from
     // logger "Settings" when there is none. The module lives as long as the resource set.

@@ -1,7 +1,8 @@
 #include "platform/core/DataNode.h"
 
 #include <fstream>
-#include <sstream>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -88,46 +89,177 @@ void DataNode::Remove(const std::string& key) {
     std::erase_if(members_, [&](const auto& m) { return m.first == key; });
 }
 
-namespace {
-DataNode Convert(const nlohmann::ordered_json& j) {
-    switch (j.type()) {
-        case nlohmann::ordered_json::value_t::boolean:
-            return DataNode::MakeBool(j.get<bool>());
-        case nlohmann::ordered_json::value_t::number_integer:
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            return DataNode::MakeNumber(j.get<double>(), true);
-        case nlohmann::ordered_json::value_t::number_float:
-            return DataNode::MakeNumber(j.get<double>(), false);
-        case nlohmann::ordered_json::value_t::string:
-            return DataNode::MakeString(j.get<std::string>());
-        case nlohmann::ordered_json::value_t::array: {
-            DataNode n = DataNode::MakeArray();
-            for (const auto& e : j) n.Append(Convert(e));
-            return n;
-        }
-        case nlohmann::ordered_json::value_t::object: {
-            DataNode n = DataNode::MakeObject();
-            for (const auto& [k, v] : j.items()) n.Set(k, Convert(v));
-            return n;
-        }
-        default:
-            return DataNode();
+// Builds a DataNode tree from the parser's events without recursion, so the stack use does
+// not depend on the data.
+class DataNodeBuilder final : public nlohmann::json_sax<nlohmann::ordered_json> {
+public:
+    DataNodeBuilder(const std::string& text, DataNode& root) : text_(text), root_(root) {}
+
+    bool null() override { return Add(DataNode()); }
+    bool boolean(bool val) override { return Add(DataNode::MakeBool(val)); }
+    bool number_integer(number_integer_t val) override {
+        return Add(DataNode::MakeNumber(static_cast<double>(val), true));
     }
+    bool number_unsigned(number_unsigned_t val) override {
+        return Add(DataNode::MakeNumber(static_cast<double>(val), true));
+    }
+    bool number_float(number_float_t val, const string_t&) override {
+        return Add(DataNode::MakeNumber(val, false));
+    }
+    bool string(string_t& val) override { return Add(DataNode::MakeString(std::move(val))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Open(DataNode::MakeObject()); }
+    bool key(string_t& val) override {
+        key_ = std::move(val);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(DataNode::MakeArray()); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& ex) override {
+        if (dynamic_cast<const nlohmann::detail::out_of_range*>(&ex)) {
+            // A number too large for a double (1e400) comes without a position of its own;
+            // position is just past it, and the message points at its first character.
+            const std::size_t start = position >= token.size() ? position - token.size() : 0;
+            int line = 1, column = 0;
+            for (std::size_t i = 0; i < start && i < text_.size(); ++i) {
+                ++column;
+                if (text_[i] == '\n') {
+                    ++line;
+                    column = 0;
+                }
+            }
+            error_ = fmt::format("parse error at line {}, column {}: the number {} is out of range",
+                                 line, column + 1, token);
+            return false;
+        }
+        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
+        std::string what = ex.what();
+        auto pos = what.find("] ");
+        error_ = pos == std::string::npos ? what : what.substr(pos + 2);
+        return false;
+    }
+
+    const std::string& GetError() const { return error_; }
+
+private:
+    // Places a finished value in the innermost open list or object (or as the root); returns
+    // where it now lives.
+    DataNode* Place(DataNode value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        DataNode* top = stack_.back();
+        if (top->kind_ == DataNode::Kind::Array) {
+            top->items_.push_back(std::move(value));
+            return &top->items_.back();
+        }
+        // A repeated key replaces the earlier value, as it always has.
+        for (auto& [k, v] : top->members_) {
+            if (k == key_) {
+                v = std::move(value);
+                return &v;
+            }
+        }
+        top->members_.emplace_back(std::move(key_), std::move(value));
+        return &top->members_.back().second;
+    }
+    bool Add(DataNode value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(DataNode container) {
+        if (static_cast<int>(stack_.size()) >= DataLimits::kMaxNesting) {
+            error_ = fmt::format("lists and objects nest deeper than {} levels",
+                                 DataLimits::kMaxNesting);
+            return false;
+        }
+        // Only the innermost container grows, so pointers to the outer ones stay valid.
+        stack_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    const std::string& text_;
+    DataNode& root_;
+    std::vector<DataNode*> stack_;
+    std::string key_;
+    std::string error_;
+};
+
+namespace {
+
+// Line and column (from 1) of the first list or object that opens beyond the nesting limit,
+// skipping strings and comments; false when the text stays within it.
+bool FindTooDeepNesting(const std::string& text, int& line, int& column) {
+    int depth = 0;
+    line = 1;
+    column = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i) {
+                ++column;
+                if (text[i] == '\\') {
+                    ++i;
+                    ++column;
+                }
+            }
+            ++column;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i) {
+                ++column;
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 0;
+                }
+            }
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > DataLimits::kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
+
 }  // namespace
 
 bool ParseDataNode(const std::string& text, DataNode& out, std::string& error) {
-    try {
-        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, true, true);
-        out = Convert(j);
-        return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        std::string what = e.what();
-        auto pos = what.find("] ");
-        error = pos == std::string::npos ? what : what.substr(pos + 2);
+    if (text.size() > DataLimits::kMaxFileBytes) {
+        error = fmt::format("{} bytes is more than the {} bytes level data may have", text.size(),
+                            DataLimits::kMaxFileBytes);
         return false;
     }
+    int line = 0, column = 0;
+    if (FindTooDeepNesting(text, line, column)) {
+        error = fmt::format(
+            "parse error at line {}, column {}: lists and objects nest deeper than {} levels", line,
+            column, DataLimits::kMaxNesting);
+        return false;
+    }
+    DataNode root;
+    DataNodeBuilder builder(text, root);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                           true, true)) {
+        error = builder.GetError().empty() ? "parse error" : builder.GetError();
+        return false;
+    }
+    out = std::move(root);
+    return true;
 }
 
 bool LoadDataNodeFile(const std::string& path, DataNode& out, std::string& error) {
@@ -136,10 +268,17 @@ bool LoadDataNodeFile(const std::string& path, DataNode& out, std::string& error
         error = path + ": cannot open the file";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Read one byte past the limit, so an endless file (a device) is refused without being read.
+    std::string text(DataLimits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > DataLimits::kMaxFileBytes) {
+        error = fmt::format("{}: the file is larger than the {} bytes level data may have", path,
+                            DataLimits::kMaxFileBytes);
+        return false;
+    }
     std::string parseError;
-    if (!ParseDataNode(ss.str(), out, parseError)) {
+    if (!ParseDataNode(text, out, parseError)) {
         error = path + ": " + parseError;
         return false;
     }

@@ -52,6 +52,8 @@ public:
     void Remove(const std::string& key);
 
 private:
+    friend class DataNodeBuilder;
+
     Kind kind_ = Kind::Null;
     bool bool_ = false;
     bool integer_ = false;
@@ -61,10 +63,21 @@ private:
     std::vector<std::pair<std::string, DataNode>> members_;
 };
 
+// Limits on level data, so that a damaged or hostile file is refused with a message instead of
+// exhausting the stack, memory or time. Shipped files stay far below them.
+struct DataLimits {
+    // Largest file (or text) read as level data, in bytes.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    // Deepest nesting of lists and objects inside one file.
+    static constexpr int kMaxNesting = 256;
+};
+
 // Parses JSON text (comments allowed). On failure returns false and sets error to the
-// parser's message with its position.
+// parser's message with its position ("parse error at line L, column C: ..."): syntax errors,
+// numbers out of range for a double (1e400), nesting beyond DataLimits::kMaxNesting and text
+// longer than DataLimits::kMaxFileBytes.
 bool ParseDataNode(const std::string& text, DataNode& out, std::string& error);
-// Reads and parses a file; error names the file.
+// Reads and parses a file (at most DataLimits::kMaxFileBytes); error names the file.
 bool LoadDataNodeFile(const std::string& path, DataNode& out, std::string& error);
 
 }  // namespace nw

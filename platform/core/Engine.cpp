@@ -88,10 +88,21 @@ bool Engine::Boot(int firstScene, std::string& error) {
                             sceneManager_->GetSceneCountInBuildSettings());
         return false;
     }
+    // A service that cannot start as configured stops the boot after its phase, like a broken
+    // scene does.
+    auto failed = [&error] {
+        std::vector<std::string> failures = Startup::TakeFailures();
+        error.clear();
+        for (const std::string& f : failures) error += (error.empty() ? "" : "\n") + f;
+        return !failures.empty();
+    };
+    Startup::TakeFailures();
     Startup::Run(StartupPhase::AfterCodeLoaded);
+    if (failed()) return false;
     // During phase two the active scene already reports the first scene.
     activeScene_ = std::make_unique<Scene>(sceneManager_->GetBuildList()[firstScene], firstScene);
     Startup::Run(StartupPhase::BeforeFirstScene);
+    if (failed()) return false;
     return LoadSceneNow(firstScene, error);
 }
 
@@ -330,6 +341,7 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
     }
     std::string file = options_.assetsDir + "/" + sceneManager_->GetScenePath(buildIndex);
     DataNode root;
+    if (!resources_->IsInsideAssets(file, error)) return false;
     if (!LoadDataNodeFile(file, root, error)) return false;
     auto scene = std::make_unique<Scene>(sceneManager_->GetBuildList()[buildIndex], buildIndex);
     return ReplaceActiveScene(std::move(scene), root, file, error);

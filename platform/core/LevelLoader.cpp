@@ -1,5 +1,7 @@
 #include "platform/core/LevelLoader.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/base/Log.h"
@@ -29,6 +31,22 @@ public:
 
     // Builds one entity description (plain or template instance) under parent.
     Entity* Build(const DataNode& node, Entity* parent) {
+        // Past a limit the whole load is refused: one message, then nothing more is built.
+        if (stopped_) return nullptr;
+        if (entityDepth_ >= LevelLoader::kMaxEntityDepth) {
+            ctx_.Error(
+                fmt::format("entities nest deeper than {} levels", LevelLoader::kMaxEntityDepth));
+            stopped_ = true;
+            return nullptr;
+        }
+        ++entityDepth_;
+        Entity* e = BuildEntity(node, parent);
+        --entityDepth_;
+        return e;
+    }
+
+private:
+    Entity* BuildEntity(const DataNode& node, Entity* parent) {
         if (!node.IsObject()) {
             ctx_.Error(fmt::format("expected an entity object, got {}", node.Describe()));
             return nullptr;
@@ -53,7 +71,6 @@ public:
         return &e;
     }
 
-private:
     Entity* BuildInstance(const DataNode& node, const DataNode& tmplNode, Entity* parent) {
         std::string label =
             node.GetString("name", tmplNode.IsString() ? tmplNode.GetString() : "?");
@@ -70,10 +87,23 @@ private:
             ctx_.Error(fmt::format("template path \"{}\" {}", path, reason));
             return nullptr;
         }
-        if (++depth_ > 16) {
-            --depth_;
+        if (std::find(expanding_.begin(), expanding_.end(), path) != expanding_.end()) {
+            std::string chain;
+            for (const std::string& p : expanding_) chain += "\"" + p + "\" > ";
             ctx_.Error(
-                fmt::format("template \"{}\" nests too deeply (does it include itself?)", path));
+                fmt::format("template \"{}\" includes itself ({}\"{}\")", path, chain, path));
+            return nullptr;
+        }
+        if (static_cast<int>(expanding_.size()) >= LevelLoader::kMaxTemplateNesting) {
+            ctx_.Error(fmt::format("templates nest deeper than {} levels",
+                                   LevelLoader::kMaxTemplateNesting));
+            stopped_ = true;
+            return nullptr;
+        }
+        if (++instances_ > LevelLoader::kMaxTemplateInstances) {
+            ctx_.Error(
+                fmt::format("more than {} template instances", LevelLoader::kMaxTemplateInstances));
+            stopped_ = true;
             return nullptr;
         }
         Asset* asset = Resources::Get().Load(path);
@@ -83,11 +113,11 @@ private:
             ctx_.Error(asset ? fmt::format("\"{}\" is not an entity template", path)
                              : fmt::format("template \"{}\" {}", path,
                                            why.empty() ? "was not found" : why));
-            --depth_;
             return nullptr;
         }
+        expanding_.push_back(path);
         Entity* e = BuildTemplateRoot(*tmpl, parent);
-        --depth_;
+        expanding_.pop_back();
         if (!e) return nullptr;
         // Instance overrides, read in the scene's scope.
         ApplyHeader(node, *e);
@@ -273,7 +303,11 @@ private:
 
     LoadContext& ctx_;
     Scene& scene_;
-    int depth_ = 0;
+    // Templates being expanded, outermost first (a path seen twice is a cycle).
+    std::vector<std::string> expanding_;
+    int instances_ = 0;
+    int entityDepth_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace

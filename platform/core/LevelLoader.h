@@ -16,6 +16,15 @@ class Scene;
 
 class LevelLoader {
 public:
+    // Limits on the entity trees that level data builds, so that a damaged file is refused
+    // quickly instead of exhausting the stack or memory. Shipped levels stay far below them.
+    // Deepest chain of entities (children and template roots count alike), from a scene root.
+    static constexpr int kMaxEntityDepth = 64;
+    // Deepest chain of templates instantiated inside each other.
+    static constexpr int kMaxTemplateNesting = 16;
+    // Most template instances one scene (or one Instantiate) may expand to, nested ones included.
+    static constexpr int kMaxTemplateInstances = 4096;
+
     // Fills scene from a scene file's root node. On error nothing is woken, the created
     // entities are destroyed, and errors holds one line per problem (file and place).
     static bool LoadScene(const DataNode& root, const std::string& file, Scene& scene,

@@ -16,8 +16,14 @@ void LoadContext::Error(const std::string& message) {
 }
 
 std::string LoadContext::GetPlace() const {
+    // An entity's place already holds its whole path, so the places of the entities around it
+    // are left out; that keeps a message deep in a tree one short line.
     std::string out;
-    for (const std::string& p : places_) {
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const std::string& p = places_[i];
+        if (i + 1 < places_.size() && p.starts_with("entity ") &&
+            places_[i + 1].starts_with("entity "))
+            continue;
         if (!out.empty() && p[0] != '[') out += ", ";
         out += p;
     }

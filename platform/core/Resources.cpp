@@ -58,6 +58,33 @@ std::string Resources::GetFile(const std::string& relativePath) const {
     return assetsDir_ + "/" + relativePath;
 }
 
+bool Resources::IsInsideAssets(const std::string& file, std::string& error) const {
+    std::error_code ec;
+    // A missing file leads nowhere; its reader reports it.
+    if (!fs::exists(file, ec)) return true;
+    fs::path root = fs::canonical(assetsDir_, ec);
+    if (ec) {
+        error = fmt::format("{}: the assets folder {} cannot be resolved: {}", file, assetsDir_,
+                            ec.message());
+        return false;
+    }
+    fs::path real = fs::canonical(file, ec);
+    if (ec) {
+        error = fmt::format("{}: cannot be resolved: {}", file, ec.message());
+        return false;
+    }
+    // Compare whole path components, so "assets2" does not pass for "assets".
+    auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (rootEnd != root.end()) {
+        error = fmt::format(
+            "{}: leads to {}, outside the assets folder {} (through a symbolic "
+            "link)",
+            file, real.string(), root.string());
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> Resources::ListFiles(const std::string& folder) const {
     // Resource paths (without extension) of every file under folder, in byte order of the
     // relative path with its extension, which keeps the order independent of the file system.
@@ -154,7 +181,8 @@ Asset* Resources::Load(const std::string& path) {
     }
     file = candidates.front();
     std::string error;
-    std::unique_ptr<Asset> asset = LoadFile(file, path, error);
+    std::unique_ptr<Asset> asset =
+        IsInsideAssets(file, error) ? LoadFile(file, path, error) : nullptr;
     if (!asset) {
         failed_[path] = error;
         lastError_ = error;
@@ -177,7 +205,8 @@ Asset* Resources::LoadByName(const std::string& name) {
     return nullptr;
 }
 
-std::vector<Asset*> Resources::LoadAll(const std::string& folder) {
+std::vector<Asset*> Resources::LoadAll(const std::string& folder,
+                                       std::vector<std::string>* errors) {
     std::vector<Asset*> out;
     std::string reason;
     if (!folder.empty() && !IsSafeRelativePath(folder, reason)) return out;
@@ -187,7 +216,11 @@ std::vector<Asset*> Resources::LoadAll(const std::string& folder) {
         std::string path = (p.parent_path() / p.stem()).generic_string();
         if (path == last) continue;  // two files with one stem: the first one stands
         last = path;
-        if (Asset* a = Load(path)) out.push_back(a);
+        if (Asset* a = Load(path)) {
+            out.push_back(a);
+        } else if (errors) {
+            errors->push_back(GetLastError());
+        }
     }
     return out;
 }

@@ -37,14 +37,19 @@ public:
     T* Load(const std::string& path) {
         return dynamic_cast<T*>(Load(path));
     }
-    // Every asset under folder (recursively), in the documented stable order.
-    std::vector<Asset*> LoadAll(const std::string& folder);
+    // Every asset under folder (recursively), in the documented stable order. Files that fail
+    // to load are left out; when errors is given, their messages (file and place) go there.
+    std::vector<Asset*> LoadAll(const std::string& folder,
+                                std::vector<std::string>* errors = nullptr);
 
     // Checks that a path from level data stays inside the assets folder: relative, no
     // "..", no backslashes or empty segments. Returns false with a reason otherwise.
     static bool IsSafeRelativePath(const std::string& path, std::string& reason);
     // Absolute file for a path relative to the assets folder.
     std::string GetFile(const std::string& relativePath) const;
+    // Checks that file, with every symbolic link on its way resolved, lies inside the assets
+    // folder; otherwise returns false with error "<file>: ..." saying where it leads.
+    bool IsInsideAssets(const std::string& file, std::string& error) const;
     // Last load error (empty when the last load succeeded).
     const std::string& GetLastError() const { return lastError_; }
 

@@ -12,6 +12,10 @@ std::vector<Entry>& GetEntries() {
     static std::vector<Entry> entries;
     return entries;
 }
+std::vector<std::string>& GetFailures() {
+    static std::vector<std::string> failures;
+    return failures;
+}
 }  // namespace
 
 void Startup::Register(StartupPhase phase, std::string name, std::function<void()> fn) {
@@ -37,8 +41,19 @@ std::vector<std::string> Startup::GetNames(StartupPhase phase) {
     return names;
 }
 
+void Startup::ReportFailure(std::string message) {
+    GetFailures().push_back(std::move(message));
+}
+
+std::vector<std::string> Startup::TakeFailures() {
+    std::vector<std::string> out;
+    out.swap(GetFailures());
+    return out;
+}
+
 void Startup::Clear() {
     GetEntries().clear();
+    GetFailures().clear();
 }
 
 }  // namespace nw

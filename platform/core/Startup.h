@@ -18,6 +18,11 @@ public:
     static void Run(StartupPhase phase);
     // Names registered for a phase, in order.
     static std::vector<std::string> GetNames(StartupPhase phase);
+    // Called by a service that cannot start as configured (a broken settings file): the phase
+    // goes on, then the engine refuses to boot with message, one line naming file and place.
+    static void ReportFailure(std::string message);
+    // Failures reported since the last call, in order; clears them.
+    static std::vector<std::string> TakeFailures();
     // Forgets every registration (tests).
     static void Clear();
 };

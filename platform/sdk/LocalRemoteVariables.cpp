@@ -34,7 +34,8 @@ void LocalRemoteVariables::Load() {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers out of range (1e400) alike.
         Log::Error("Remote variables \"" + path + "\": " + e.what());
         return;
     }

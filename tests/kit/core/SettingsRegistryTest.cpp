@@ -110,6 +110,33 @@ TEST_F(SettingsRegistryTest, FirstModuleOfATypeWinsAndOtherAssetsAreSkippedSilen
     EXPECT_EQ(Lines(), (std::vector<std::string>{MissingLine("MusicPlayerSettings")}));
 }
 
+// A module that does not load would leave its service silently off (progression: the game
+// never leaves the splash), so the start is refused as for a broken scene.
+TEST_F(SettingsRegistryTest, ABrokenModuleStopsTheStartNamingFileAndField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "ProgressManagerSettings", "Enabled": "yes"})",
+         "field \"Enabled\": expected true or false, got a string"},
+        {R"({"type": "ProgressManagerSettings", "LoopStartLevel": 1e400})",
+         "parse error at line 1, column 55: the number 1e400 is out of range"},
+        {R"({"type": "ProgressManagerSettings", "Level1IndexInBuild": -2147483648})",
+         "field \"Level1IndexInBuild\": -2147483648 is outside 0..2 (the build list has 2 "
+         "scenes)"},
+    };
+    for (const auto& [module, expected] : cases) {
+        SCOPED_TRACE(module);
+        TestEngine local;
+        local.WriteBuildList({"Splash", "Level1"});
+        local.WriteScene("Splash", R"({"entities": []})");
+        local.WriteScene("Level1", R"({"entities": []})");
+        local.GetAssets().Write("resources/Velno Settings/Progress.json", module);
+        ResetKit();
+        std::string error;
+        EXPECT_FALSE(local.Get().Boot(0, error));
+        EXPECT_EQ(error, local.GetAssets().GetPath() +
+                             "/resources/Velno Settings/Progress.json: " + expected);
+    }
+}
+
 TEST_F(SettingsRegistryTest, ShippedModulesLoadWithTheDefaults) {
     namespace fs = std::filesystem;
     const fs::path repo =

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/DataNode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/EntityTemplate.h"
@@ -150,6 +154,79 @@ TEST_F(LevelLoaderTest, CloneCopiesFieldsAndRemapsInternalReferences) {
     rc->OnPing.Invoke();
     EXPECT_EQ(copyPart->GetComponent<Recorder>()->count, 2);
     EXPECT_EQ(scene.Find("Unit/Part")->GetComponent<Recorder>()->count, 0);
+}
+
+// Data beyond the loader's limits (numbers, nesting, template expansions, size, files reached
+// through links) is refused with a short message naming the file and the place, quickly and
+// without exhausting the stack.
+TEST_F(LevelLoaderTest, DataBeyondTheLimitsIsRefusedWithAShortMessage) {
+    namespace fs = std::filesystem;
+    auto chain = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += R"({"name": "E", "children": [)";
+            close += "]}";
+        }
+        return R"({"entities": [)" + open + close + "]}";
+    };
+    auto instance = [](const std::string& path) {
+        return R"({"entities": [{"name": "A", "children": [{"template": ")" + path + R"("}]}]})";
+    };
+    // A template that includes itself twice, a tree of distinct templates each including the
+    // next twice (2^13 instances) and a straight chain of seventeen.
+    engine.GetAssets().Write("resources/t/Twice.json", R"({"entity": {"name": "T", "children": [
+        {"template": "t/Twice"}, {"template": "t/Twice"}]}})");
+    for (int i = 0; i < 13; ++i) {
+        std::string next = "t/Wide" + std::to_string(i + 1);
+        engine.GetAssets().Write("resources/t/Wide" + std::to_string(i) + ".json",
+                                 R"({"entity": {"name": "W", "children": [{"template": ")" + next +
+                                     R"("}, {"template": ")" + next + R"("}]}})");
+    }
+    engine.GetAssets().Write("resources/t/Wide13.json", R"({"entity": {"name": "W"}})");
+    for (int i = 0; i < 17; ++i) {
+        engine.GetAssets().Write("resources/t/Deep" + std::to_string(i) + ".json",
+                                 R"({"entity": {"name": "D", "children": [{"template": "t/Deep)" +
+                                     std::to_string(i + 1) + R"("}]}})");
+    }
+    engine.GetAssets().Write("resources/t/Deep17.json", R"({"entity": {"name": "D"}})");
+    // A template that is a link to a file outside the assets folder.
+    TempDir outside;
+    const std::string secret = outside.Write("Secret.json", R"({"entity": {"name": "S"}})");
+    fs::create_symlink(secret, engine.GetAssets().GetPath() + "/resources/t/Link.json");
+
+    std::string deepest = "E";
+    for (int i = 1; i < 64; ++i) deepest += "/E";
+
+    struct Case {
+        std::string json;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"entities": [{"name": "A", "position": [0, 1e400, 0]}]})",
+         "bad.json: parse error at line 1, column 45: the number 1e400 is out of range"},
+        {R"({"entities": [{"name": "A", "layer": -1e400}]})",
+         "bad.json: parse error at line 1, column 38: the number -1e400 is out of range"},
+        {"[" + std::string(20000, '[') + std::string(20001, ']'),
+         "bad.json: parse error at line 1, column 257: lists and objects nest deeper than 256 "
+         "levels"},
+        {chain(65), "bad.json: entity \"" + deepest + "\": entities nest deeper than 64 levels"},
+        {instance("t/Twice"),
+         "bad.json: entity \"A/t/Twice\", template \"t/Twice\", entity \"A/T/t/Twice\": template "
+         "\"t/Twice\" includes itself (\"t/Twice\" > \"t/Twice\")"},
+        {instance("t/Wide0"), "more than 4096 template instances"},
+        {instance("t/Deep0"), "templates nest deeper than 16 levels"},
+        {std::string(DataLimits::kMaxFileBytes + 1, ' '),
+         "bad.json: 4194305 bytes is more than the 4194304 bytes level data may have"},
+        {instance("t/Link"),
+         "t/Link.json: leads to " + fs::canonical(secret).string() + ", outside the assets folder"},
+    };
+    for (const Case& c : cases) {
+        std::string error = LoadError(c.json);
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error.substr(0, 2000) << "\nexpected: " << c.expected;
+        EXPECT_LT(std::count(error.begin(), error.end(), '\n'), 2) << error.substr(0, 2000);
+    }
+    EXPECT_EQ(engine.Get().GetActiveScene().GetEntityCount(), 0u);
 }
 
 TEST_F(LevelLoaderTest, ResourcesListInStableOrderAndRefuseEscapes) {
