@@ -1,5 +1,8 @@
 #include "game/hacking/HackableDoor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "kit/motion/Yielders.h"
@@ -18,9 +21,16 @@ void HackableDoor::HackAction() {
 }
 
 Routine HackableDoor::C_CountDown() {
-    remainingDuration = static_cast<int>(remainOpenDuration);
+    // Whole seconds, saturated at the int range: a duration beyond it (1e38) keeps the door
+    // open for good instead of overflowing the counter.
+    constexpr float kIntRange = 2147483648.0f;
+    const float duration = std::min(remainOpenDuration, kIntRange);
+    const int steps = duration >= kIntRange ? std::numeric_limits<int>::max()
+                                            : static_cast<int>(std::ceil(std::max(duration, 0.0f)));
+    remainingDuration =
+        duration >= kIntRange ? std::numeric_limits<int>::max() : static_cast<int>(duration);
     if (Text* label = counterText.Get()) label->GetEntity().SetActive(true);
-    for (int i = 0; static_cast<float>(i) < remainOpenDuration; ++i) {
+    for (int i = 0; i < steps; ++i) {
         if (Text* label = counterText.Get()) label->SetText(std::to_string(remainingDuration));
         --remainingDuration;
         co_await Yielders::GetWaitForSeconds(1);

@@ -1,5 +1,6 @@
 #include "game/level/LevelManager.h"
 
+#include <limits>
 #include <string>
 
 #include "game/guards/CustomTrigger.h"
@@ -69,7 +70,10 @@ void LevelManager::CloseLevel() {
 
 void LevelManager::WonCurrentLevel() {
     CloseLevel();
-    Prefs::SetInt(PlayerPrefKeys::CurrentLevel, GetCurrentLevel() + 1);
+    // A stored number at the top of the int range stays there instead of wrapping negative.
+    const int level = GetCurrentLevel();
+    Prefs::SetInt(PlayerPrefKeys::CurrentLevel,
+                  level < std::numeric_limits<int>::max() ? level + 1 : level);
     const int i = SceneManager::GetActiveSceneIndex();
     const int n = Engine::Get().GetSceneManager().GetSceneCountInBuildSettings();
     Prefs::SetInt(PlayerPrefKeys::LevelIndex, i < n - 1 ? i + 1 : 1);

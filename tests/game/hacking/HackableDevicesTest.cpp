@@ -58,6 +58,12 @@ const char* kDeviceLevel = R"({"entities": [
      "doorAnimator": {"ref": "Door"}, "autoClose": true, "remainOpenDuration": 2.5,
      "counterText": {"ref": "Door/Counter"}}],
    "children": [{"name": "Counter", "active": false, "components": [{"type": "Text"}]}]},
+  {"name": "LongDoor", "position": [12, 0, 12], "components": [
+    {"type": "Animator", "controller": {"asset": "animation/Door"}},
+    {"type": "HackableDoor", "itemName": "LongDoor", "hackingTime": 0,
+     "doorAnimator": {"ref": "LongDoor"}, "autoClose": true, "remainOpenDuration": 1e38,
+     "counterText": {"ref": "LongDoor/Counter"}}],
+   "children": [{"name": "Counter", "active": false, "components": [{"type": "Text"}]}]},
   {"name": "Light", "position": [-20, 0, -20], "components": [
     {"type": "HackableLight", "itemName": "Light", "hackingTime": 0,
      "trigger": {"ref": "Light/Area"}}],
@@ -202,6 +208,15 @@ TEST_F(DeviceLevelTest, TheDoorOpensCountsDownWholeSecondsThenClosesAndTurnsOff)
     engine.RunSeconds(3.1f);
     EXPECT_TRUE(animator.IsTriggerSet("Close"));
     EXPECT_EQ(turnedOff, 2);
+
+    // A duration past the int range keeps the door open, counting down from the largest int.
+    auto& longDoor = Get<HackableDoor>("LongDoor");
+    Text& longLabel = Get<Text>("LongDoor/Counter");
+    HackNow(longDoor);
+    EXPECT_EQ(longLabel.GetText(), "2147483647");
+    engine.RunSeconds(1.05f);
+    EXPECT_EQ(longLabel.GetText(), "2147483646");
+    EXPECT_TRUE(longDoor.IsHacked());
 }
 
 TEST_F(DeviceLevelTest, TheLightShortensTheSightOfGuardsInItsAreaOnlyWhileHacked) {

@@ -95,7 +95,9 @@ TEST_P(LevelCountersTest, AdvanceOnAWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelCountersTest,
-                         ::testing::Values(CounterCase{1, -1, 2, 2}, CounterCase{2, 7, 8, 1}));
+                         ::testing::Values(CounterCase{1, -1, 2, 2}, CounterCase{2, 7, 8, 1},
+                                           // the top of the int range stays, never wraps
+                                           CounterCase{1, 2147483647, 2147483647, 2}));
 
 TEST_F(LevelManagerTest, AWinPaysOneHundredToOneHundredAndFiftyCoins) {
     StartLevel();

@@ -239,6 +239,17 @@ TEST_F(ProgressManagerTest, StoredNumberChoosesTheLevelAndIsNeverBelowOne) {
     EXPECT_EQ(Stored(), 12);
 }
 
+TEST_F(ProgressManagerTest, AStoredNumberAtTheTopOfTheIntRangeNeverWrapsNegative) {
+    Prefs::SetInt(PM::LevelNumberKey, 2147483647);
+    StartGame("");
+    Frames();
+    EXPECT_EQ(PM::GetCurrentLevelNumber(), 2147483647);
+    PM::LoadNextLevel();
+    EXPECT_EQ(Stored(), 2147483647);
+    EXPECT_EQ(PM::GetCurrentLevelNumber(), 2147483647);
+    EXPECT_GE(Pending(), 1);
+}
+
 TEST_F(ProgressManagerTest, SplashLoadedLaterLoadsTheCurrentLevelAgain) {
     Prefs::SetInt(PM::LevelNumberKey, 2);
     StartGame("");
