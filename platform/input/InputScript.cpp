@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -46,6 +45,11 @@ bool ParseNumber(std::string_view token, double& out, std::string& problem) {
     }
     out = v;
     return true;
+}
+
+std::string LineTooLong(const std::string& fileName, int lineNumber) {
+    return fmt::format("{}:{}: the line is longer than {} bytes", fileName, lineNumber,
+                       InputScript::kMaxLineBytes);
 }
 
 struct Verb {
@@ -136,6 +140,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         std::size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        if (line.size() > kMaxLineBytes) {
+            if (error) *error = LineTooLong(fileName, lineNumber);
+            return std::nullopt;
+        }
         if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
             line = line.substr(0, hash);
         }
@@ -160,9 +168,34 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         if (error) *error = fmt::format("{}: cannot read the input script", path);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    // Read in blocks, checking the limits as the text comes in, so an endless file
+    // (/dev/zero) is refused after its first long line.
+    std::string text;
+    char block[16 * 1024];
+    std::size_t lineBytes = 0;
+    int lineNumber = 1;
+    while (in) {
+        in.read(block, sizeof block);
+        const auto count = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (block[i] == '\n') {
+                ++lineNumber;
+                lineBytes = 0;
+            } else if (++lineBytes > kMaxLineBytes) {
+                if (error) *error = LineTooLong(path, lineNumber);
+                return std::nullopt;
+            }
+        }
+        text.append(block, count);
+        if (text.size() > kMaxBytes) {
+            if (error) {
+                *error =
+                    fmt::format("{}: the input script is larger than {} bytes", path, kMaxBytes);
+            }
+            return std::nullopt;
+        }
+    }
+    return Parse(text, path, error);
 }
 
 }  // namespace nw

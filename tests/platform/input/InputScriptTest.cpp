@@ -89,5 +89,27 @@ TEST(InputScriptTest, LoadReadsAFileAndReportsOneThatIsMissing) {
     EXPECT_EQ(error, dir.GetPath() + "/missing.txt: cannot read the input script");
 }
 
+// Something that is not a script (an endless device, a huge file) is refused before it is
+// read whole.
+TEST(InputScriptTest, LoadRefusesOverlongLinesAndOversizedFiles) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/dev/zero", &error));
+    EXPECT_EQ(error, "/dev/zero:1: the line is longer than 1024 bytes");
+
+    std::string path =
+        dir.Write("long.txt", "0 tap 1 2\n0.5 tap 1 2 # " + std::string(1100, 'x') + "\n");
+    EXPECT_FALSE(InputScript::Load(path, &error));
+    EXPECT_EQ(error, path + ":2: the line is longer than 1024 bytes");
+    EXPECT_FALSE(InputScript::Parse("0 tap 1 2\n" + std::string(1025, ' '), "text", &error));
+    EXPECT_EQ(error, "text:2: the line is longer than 1024 bytes");
+
+    std::string big;
+    while (big.size() <= InputScript::kMaxBytes) big += "0 tap 1 2\n";
+    path = dir.Write("big.txt", big);
+    EXPECT_FALSE(InputScript::Load(path, &error));
+    EXPECT_EQ(error, path + ": the input script is larger than 1048576 bytes");
+}
+
 }  // namespace
 }  // namespace nw::test
