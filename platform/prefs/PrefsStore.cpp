@@ -8,8 +8,10 @@
 #include <limits>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/base/Log.h"
 
@@ -113,6 +115,15 @@ struct PrefsStore::Impl {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     std::unordered_map<std::string, Value> values;
+    struct DamagedRow {
+        std::int64_t rowid;
+        std::string key;
+        std::string problem;
+    };
+    // Rows that Load could not read, until SetDamagedRowsAside deals with them.
+    std::vector<DamagedRow> damaged;
+    // Keys already reported as read with the wrong type.
+    mutable std::unordered_set<std::string> mismatched;
     int batchDepth = 0;
     // After a failed write the cache may hold a value the file lacks, so unchanged values are
     // written again instead of being skipped.
@@ -211,47 +222,134 @@ struct PrefsStore::Impl {
 
     bool Load(OpenResult& result) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs;", -1, &stmt, nullptr) !=
+        if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM prefs;", -1, &stmt, nullptr) !=
             SQLITE_OK) {
             result = Fail(db);
             return false;
         }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::string key = GetText(stmt, 0);
-            if (!LoadValue(stmt, key)) {
-                // Only an outside edit can leave such a row; the rest of the store is still good.
-                Log::Warning("Preference store " + path + ": ignored key \"" + key +
-                             "\", whose value is not an int, float or string.");
-            }
+            // Types first: reading a column as text converts it, and its type with it.
+            const bool textKey = sqlite3_column_type(stmt, 1) == SQLITE_TEXT;
+            std::string key = GetText(stmt, 1);
+            // Only damage or an outside edit leaves such a row; the rest of the store is good.
+            std::string problem = textKey ? LoadValue(stmt, key) : "its key is not text";
+            if (!problem.empty()) damaged.push_back({sqlite3_column_int64(stmt, 0), key, problem});
         }
         if (rc != SQLITE_DONE) result = Fail(db);
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
     }
 
-    bool LoadValue(sqlite3_stmt* stmt, const std::string& key) {
-        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return false;
-        switch (sqlite3_column_type(stmt, 1)) {
+    // Reads one row's value into values; returns what is wrong with the row, or "".
+    std::string LoadValue(sqlite3_stmt* stmt, const std::string& key) {
+        switch (sqlite3_column_type(stmt, 2)) {
             case SQLITE_INTEGER: {
-                std::int64_t v = sqlite3_column_int64(stmt, 1);
+                std::int64_t v = sqlite3_column_int64(stmt, 2);
                 if (v < std::numeric_limits<std::int32_t>::min() ||
                     v > std::numeric_limits<std::int32_t>::max()) {
-                    return false;
+                    return "its value " + std::to_string(v) + " is outside the int range";
                 }
                 values[key] = static_cast<std::int32_t>(v);
-                return true;
+                return {};
             }
             case SQLITE_FLOAT:
                 // Stored from a float, so the narrowing gives back the exact bits.
-                values[key] = static_cast<float>(sqlite3_column_double(stmt, 1));
-                return true;
+                values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+                return {};
             case SQLITE_TEXT:
-                values[key] = GetText(stmt, 1);
-                return true;
+                values[key] = GetText(stmt, 2);
+                return {};
             default:
-                return false;
+                return "its value is not an int, float or string";
         }
+    }
+
+    // Moves the damaged rows found by Load to the table prefs_damaged, where they stay for
+    // anyone who wants to mend the save by hand, and reports each one.
+    void SetDamagedRowsAside(bool canWrite) {
+        if (damaged.empty()) return;
+        bool moved = canWrite && db && EnsureDamagedTable() &&
+                     sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (moved) {
+            for (const DamagedRow& row : damaged) {
+                moved = moved && CopyAside("rowid = ?1", &row.rowid, nullptr, row.problem) &&
+                        DeleteRow(row.rowid);
+            }
+            moved = moved && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!moved) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        }
+        for (const DamagedRow& row : damaged) {
+            Log::Warning(
+                "Preference store " + path + ": row " + std::to_string(row.rowid) + " (key \"" +
+                Printable(row.key) + "\") is damaged: " + row.problem +
+                (moved ? "; moved it to the table prefs_damaged" : "; left it in place, unread") +
+                " and read the rest of the store.");
+        }
+        damaged.clear();
+    }
+
+    // A value read as another type than it was stored as: reported once per key, and a copy
+    // of the row kept in prefs_damaged before a later write replaces it.
+    void ReportTypeMismatch(const std::string& key, const char* wanted) const {
+        if (!mismatched.insert(key).second) return;
+        const Value& v = values.at(key);
+        const char* held = std::holds_alternative<std::int32_t>(v) ? "an int"
+                           : std::holds_alternative<float>(v)      ? "a float"
+                                                                   : "a string";
+        std::string problem = std::string("it holds ") + held + " where " + wanted + " is read";
+        bool kept = db && EnsureDamagedTable() && CopyAside("key = ?1", nullptr, &key, problem);
+        Log::Warning("Preference store " + path + ": key \"" + Printable(key) +
+                     "\" is damaged: " + problem + "; the default is used" +
+                     (kept ? " and a copy of the row is kept in the table prefs_damaged." : "."));
+    }
+
+    bool EnsureDamagedTable() const {
+        return sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs_damaged (key, value, problem);",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // Copies the prefs row that matches where (by rowid or by key) into prefs_damaged.
+    bool CopyAside(const char* where, const std::int64_t* rowid, const std::string* key,
+                   const std::string& problem) const {
+        std::string sql = std::string("INSERT INTO prefs_damaged (key, value, problem) ") +
+                          "SELECT key, value, ?2 FROM prefs WHERE " + where + ";";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+        if (rowid) sqlite3_bind_int64(stmt, 1, *rowid);
+        if (key) sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), nullptr);
+        sqlite3_bind_text(stmt, 2, problem.data(), static_cast<int>(problem.size()), nullptr);
+        bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    bool DeleteRow(std::int64_t rowid) const {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE rowid = ?1;", -1, &stmt, nullptr) !=
+            SQLITE_OK) {
+            return false;
+        }
+        sqlite3_bind_int64(stmt, 1, rowid);
+        bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        return ok;
+    }
+
+    // A key for a message: control and non-ASCII bytes as \xNN, long keys cut short.
+    static std::string Printable(const std::string& key) {
+        static const char* hex = "0123456789abcdef";
+        std::string out;
+        for (std::size_t i = 0; i < key.size() && i < 64; ++i) {
+            auto c = static_cast<unsigned char>(key[i]);
+            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
+                out += static_cast<char>(c);
+            } else {
+                out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+            }
+        }
+        if (key.size() > 64) out += "...";
+        return out;
     }
 
     bool Prepare(OpenResult& result) {
@@ -360,6 +458,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
             if (result.status == OpenStatus::Corrupt) result.status = OpenStatus::Unusable;
         }
     }
+    if (result.status == OpenStatus::Ok || result.status == OpenStatus::ReadOnly) {
+        impl->SetDamagedRowsAside(result.status == OpenStatus::Ok);
+    }
     if (result.status == OpenStatus::ReadOnly) {
         // Keep what was loaded so the run still sees the player's progress.
         impl->Close();
@@ -384,6 +485,7 @@ std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t defaultValu
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return defaultValue;
     const auto* v = std::get_if<std::int32_t>(&it->second);
+    if (!v) impl_->ReportTypeMismatch(key, "an int");
     return v ? *v : defaultValue;
 }
 
@@ -401,6 +503,7 @@ float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return defaultValue;
     const auto* v = std::get_if<float>(&it->second);
+    if (!v) impl_->ReportTypeMismatch(key, "a float");
     return v ? *v : defaultValue;
 }
 
@@ -412,6 +515,7 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return defaultValue;
     const auto* v = std::get_if<std::string>(&it->second);
+    if (!v) impl_->ReportTypeMismatch(key, "a string");
     return v ? *v : defaultValue;
 }
 

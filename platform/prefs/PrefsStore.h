@@ -14,7 +14,9 @@ public:
     // Opens the store at path, creating the file (and its folder) when missing; ":memory:"
     // gives a store that keeps nothing after it is destroyed. Never fails: an unreadable file
     // is renamed to "<path>.corrupt[.N]" with a warning and a fresh store is started; when no
-    // file can be used at all, an in-memory store is returned after an error line.
+    // file can be used at all, an in-memory store is returned after an error line. A single
+    // damaged row (a key that is not text, a value that is not an int, float or string) is
+    // moved to the table prefs_damaged with a warning naming it, and the rest is read.
     static std::unique_ptr<PrefsStore> Open(const std::string& path);
 
     // Commits an open batch and closes the file.
@@ -25,7 +27,9 @@ public:
     // Stores value under key as an int, replacing any value of any type; durable on return
     // (at CommitBatch inside a batch).
     void SetInt(const std::string& key, std::int32_t value);
-    // Returns the int stored under key, or defaultValue when key is missing or holds another type.
+    // Returns the int stored under key, or defaultValue when key is missing or holds another
+    // type. Reading another type is taken for damage: it is reported once per key and a copy
+    // of the row is kept in prefs_damaged (so do GetFloat and GetString).
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
     // Stores value under key as a float (read back bit for bit); NaN is refused with an error.
     void SetFloat(const std::string& key, float value);

@@ -216,6 +216,69 @@ TEST_F(PrefsStoreTest, KeysWithQuotesAndSqlMetacharactersAreStoredAsGiven) {
     EXPECT_FALSE(store->HasKey("nul"));
 }
 
+int CountRows(const std::string& path, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = std::string("SELECT count(*) FROM ") + table + ";";
+    int count = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+// Damage to single rows (a key or value of the wrong storage class) costs only those rows: each
+// is reported, kept in prefs_damaged, and the rest of the save is read as it was.
+TEST_F(PrefsStoreTest, DamagedRowsAreReportedKeptAsideAndTheRestIsUsed) {
+    std::string path = PathOf("prefs.db");
+    {
+        auto store = PrefsStore::Open(path);
+        store->SetFloat("coins", 150.0f);
+        store->SetFloat("gems", 3.0f);
+        store->SetInt("level", 4);
+        store->SetString("skin", "red");
+    }
+    WriteDatabase(path,
+                  "UPDATE prefs SET value = X'00ff' WHERE key = 'gems';"
+                  "UPDATE prefs SET key = CAST('level' AS BLOB) WHERE key = 'level';"
+                  "UPDATE prefs SET value = 150 WHERE key = 'coins';");
+    auto store = PrefsStore::Open(path);
+    std::string warnings = LinesOf(LogChannel::Warning);
+    EXPECT_NE(warnings.find("Preference store " + path +
+                            ": row 2 (key \"gems\") is damaged: its "
+                            "value is not an int, float or string; moved it to the table "
+                            "prefs_damaged and read the rest of the store."),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("row 3 (key \"level\") is damaged: its key is not text"),
+              std::string::npos)
+        << warnings;
+    EXPECT_EQ(store->GetString("skin"), "red");
+    EXPECT_FALSE(store->HasKey("gems"));
+    EXPECT_FALSE(store->HasKey("level"));
+
+    // The coin balance now reads as an int: reported once, the default used, the row kept.
+    lines_.clear();
+    EXPECT_EQ(store->GetFloat("coins", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetFloat("coins", -1.0f), -1.0f);
+    EXPECT_EQ(LinesOf(LogChannel::Warning),
+              "Preference store " + path +
+                  ": key \"coins\" is damaged: it holds an int where a float is read; the "
+                  "default is used and a copy of the row is kept in the table prefs_damaged.\n");
+    store->SetFloat("coins", 10.0f);
+    store.reset();
+
+    lines_.clear();
+    store = PrefsStore::Open(path);
+    EXPECT_EQ(LinesOf(LogChannel::Warning), "");
+    EXPECT_EQ(store->GetFloat("coins"), 10.0f);
+    EXPECT_EQ(CountRows(path, "prefs_damaged"), 3);
+    EXPECT_EQ(CountRows(path, "prefs"), 2);
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const fs::path&)> write;
