@@ -8,6 +8,7 @@
 #include "game/services/GameServicesStartup.h"
 #include "game/services/GameServicesTypes.h"
 #include "game/switches/GameSwitchesTypes.h"
+#include "game/tutorial/GameTutorialTypes.h"
 #include "kit/audio/KitAudioStartup.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
@@ -49,6 +50,7 @@ void RegisterAllTypes() {
     RegisterSurveillanceTypes();
     RegisterHackableDeviceTypes();
     RegisterGameSwitchesTypes();
+    RegisterGameTutorialTypes();
 }
 
 void RegisterAllStartupServices() {

@@ -129,4 +129,8 @@ void HackingUIPanel::LateUpdate() {
     }
 }
 
+UIElement* HackingUIPanel::GetHackBubble() const {
+    return HackBubbleUIE.Get();
+}
+
 }  // namespace nw

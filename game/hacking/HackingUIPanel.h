@@ -53,6 +53,8 @@ public:
 
     // The bubble's label (tests and devices that restyle it).
     Text* GetBubbleText() const;
+    // The bubble element with the hack button (tutorials point at it), or nullptr.
+    UIElement* GetHackBubble() const;
 
     // Follows the world point and deactivates the idle panel.
     void LateUpdate() override;

@@ -1,0 +1,112 @@
+#include "game/tutorial/TutorialElement.h"
+
+#include "game/guards/CustomTrigger.h"
+#include "game/tutorial/TutorialCycle.h"
+#include "platform/core/Entity.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/UIElementGroup.h"
+
+namespace nw::level_tutorial {
+
+TutorialElement::TutorialElement(const TutorialElement& other) {
+    *this = other;
+}
+
+TutorialElement& TutorialElement::operator=(const TutorialElement& other) {
+    if (this == &other) return *this;
+    UIEGList = other.UIEGList;
+    tutorialEntities = other.tutorialEntities;
+    stepTrigger = other.stepTrigger;
+    completeTrigger = other.completeTrigger;
+    RepeatInCycle = other.RepeatInCycle;
+    RepeatOnCycleRestart = other.RepeatOnCycleRestart;
+    completedThisCycle = other.completedThisCycle;
+    completedInPreviousCycle = other.completedInPreviousCycle;
+    myIndex = other.myIndex;
+    myCycle = other.myCycle;
+    return *this;
+}
+
+std::string TutorialElement::GetCompletedKey() const {
+    return TutorialCycle::GetKeyPrefix() + "_STEP_" + std::to_string(myIndex) + "_COMPLETED";
+}
+
+void TutorialElement::Initialize(int index, TutorialCycle* cycle) {
+    Uninitialize();
+    myIndex = index;
+    myCycle = cycle;
+    const Object* owner = cycle;
+    if (CustomTrigger* trigger = stepTrigger.Get()) {
+        showToken_ = trigger->OnEnter.AddListener(owner, [this](Collider* c) { Show(c); });
+        hideToken_ = trigger->OnExit.AddListener(owner, [this](Collider* c) { Hide(c); });
+        listenedStep_ = trigger;
+    }
+    if (CustomTrigger* trigger = completeTrigger.Get()) {
+        completeToken_ = trigger->OnEnter.AddListener(owner, [this](Collider* c) { Complete(c); });
+        listenedComplete_ = trigger;
+    }
+    completedInPreviousCycle = Prefs::GetInt(GetCompletedKey()) != 0;
+}
+
+void TutorialElement::Uninitialize() {
+    if (CustomTrigger* trigger = listenedStep_.Get()) {
+        trigger->OnEnter.RemoveListener(showToken_);
+        trigger->OnExit.RemoveListener(hideToken_);
+    }
+    if (CustomTrigger* trigger = listenedComplete_.Get()) {
+        trigger->OnEnter.RemoveListener(completeToken_);
+    }
+    listenedStep_.Reset();
+    listenedComplete_.Reset();
+    showToken_ = {};
+    hideToken_ = {};
+    completeToken_ = {};
+}
+
+void TutorialElement::Show(Collider*) {
+    TutorialCycle* cycle = myCycle.Get();
+    if (!cycle) return;
+    const int current = cycle->curDisplayedStepIndex;
+    if (current >= 0 && current < static_cast<int>(cycle->tutorialElements.size())) {
+        cycle->tutorialElements[current].Hide(nullptr);
+    }
+    if ((completedInPreviousCycle && !RepeatOnCycleRestart) ||
+        (completedThisCycle && !RepeatInCycle)) {
+        return;
+    }
+    for (const Ref<UIElementGroup>& group : UIEGList) {
+        if (UIElementGroup* g = group.Get()) g->Show();
+    }
+    for (const Ref<Entity>& entity : tutorialEntities) {
+        if (Entity* e = entity.Get()) e->SetActive(true);
+    }
+    cycle->curDisplayedStepIndex = myIndex;
+    Trace::Emit("tutorial_shown",
+                {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
+}
+
+void TutorialElement::Hide(Collider*) {
+    TutorialCycle* cycle = myCycle.Get();
+    if (!cycle) return;
+    cycle->curDisplayedStepIndex = -1;
+    for (const Ref<UIElementGroup>& group : UIEGList) {
+        if (UIElementGroup* g = group.Get(); g && g->IsVisible()) g->Hide();
+    }
+    for (const Ref<Entity>& entity : tutorialEntities) {
+        if (Entity* e = entity.Get()) e->SetActive(false);
+    }
+}
+
+void TutorialElement::Complete(Collider*) {
+    Hide(nullptr);
+    completedThisCycle = true;
+    Prefs::SetInt(GetCompletedKey(), 1);
+    if (TutorialCycle* cycle = myCycle.Get()) {
+        Trace::Emit("tutorial_completed",
+                    {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
+    }
+}
+
+}  // namespace nw::level_tutorial
