@@ -33,14 +33,6 @@ constexpr float ShotDelay = 0.35f;
 // Seconds of the short body turns.
 constexpr float BodyTurnTime = 0.5f;
 
-// Normalised linear blend of two rotations along the shorter way, t clamped to 0..1.
-Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
-    t = Clamp01(t);
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t,
-                                     a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
-}
-
 }  // namespace
 
 const char* ToString(Enemy::AnimationStates state) {
@@ -388,7 +380,7 @@ Routine Enemy::C_RotatingFOV(float yRot) {
     const Quaternion to = EulerDegrees(Vector3(euler.x, yRot, euler.z));
     while (Time::GetTime() < start + duration) {
         if (!fieldOfView) co_return;
-        cone.SetLocalRotation(Nlerp(from, to, (Time::GetTime() - start) / duration));
+        cone.SetLocalRotation(Nlerp(from, to, Clamp01((Time::GetTime() - start) / duration)));
         co_await NextFrame{};
     }
     if (fieldOfView) cone.SetLocalRotation(to);

@@ -67,6 +67,15 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::slerp(a, b, Clamp01(t));
 }
 
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
+    // q and -q are the same rotation; flipping b keeps the blend on the shorter arc.
+    const Quaternion to = glm::dot(a, b) < 0 ? -b : b;
+    const Quaternion q = a + (to - a) * t;
+    const float len = glm::length(q);
+    // Only far outside 0..1 can the blend pass through zero; hold the start then.
+    return len < 1e-6f ? a : q / len;
+}
+
 float AngleBetween(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
     return 2.0f * std::acos(d) * kRadToDeg;

@@ -30,6 +30,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1
 Quaternion AngleAxis(float angleDegrees, const Vector3& axis);
 // Spherical interpolation from a to b, t clamped to 0..1.
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Normalised linear interpolation from a to b along the shorter arc, t not clamped (values
+// outside 0..1 overshoot); at t = 0 and t = 1 it gives the rotations of a and b.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 // Angle in degrees between two rotations.
 float AngleBetween(const Quaternion& a, const Quaternion& b);
 // Angle in degrees (0..180) between two directions; 0 when either is zero.

@@ -33,5 +33,20 @@ TEST(Math, LookRotationPointsForwardAlongDirection) {
     ExpectNear(LookRotation({1, 0, 0}) * Vector3(0, 1, 0), {0, 1, 0});
 }
 
+TEST(Math, NlerpHitsBothEndsTakesTheShorterArcAndOvershoots) {
+    const Quaternion a = EulerDegrees({0, 10, 0});
+    const Quaternion b = EulerDegrees({0, 100, 0});
+    EXPECT_LT(AngleBetween(Nlerp(a, b, 0), a), 0.01f);
+    EXPECT_LT(AngleBetween(Nlerp(a, b, 1), b), 0.01f);
+    // Halfway between two yaws is the middle yaw, as a unit rotation.
+    const Quaternion mid = Nlerp(a, b, 0.5f);
+    EXPECT_NEAR(glm::length(mid), 1.0f, 1e-5f);
+    EXPECT_LT(AngleBetween(mid, EulerDegrees({0, 55, 0})), 0.01f);
+    // -b is the same rotation as b: the blend must not swing the long way round.
+    EXPECT_LT(AngleBetween(Nlerp(a, -b, 0.5f), mid), 0.01f);
+    // Not clamped: past 1 it turns beyond b.
+    EXPECT_GT(AngleBetween(Nlerp(a, b, 1.2f), a), AngleBetween(b, a) + 5);
+}
+
 }  // namespace
 }  // namespace nw
