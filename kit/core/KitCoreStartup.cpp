@@ -6,6 +6,7 @@
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSceneManager.h"
 #include "kit/core/VelnoSettings.h"
+#include "kit/motion/ZTweener.h"
 #include "kit/utilities/DynamicPoolBase.h"
 #include "platform/core/Startup.h"
 
@@ -28,6 +29,7 @@ void RegisterKitCoreStartup() {
                       &VelnoSceneManager::Initialize);
     Startup::Register(StartupPhase::BeforeFirstScene, "GlobalManagers.SpawnManagers",
                       &GlobalManagers::SpawnManagers);
+    Startup::Register(StartupPhase::BeforeFirstScene, "ZTweener.Initialize", &ZTweener::Initialize);
 }
 
 }  // namespace nw

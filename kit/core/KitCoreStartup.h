@@ -4,8 +4,9 @@
 namespace nw {
 
 // Registers the kit/core types, then phase one "VelnoSettings.Initialize" and phase two
-// "VelnoDebugger.Initialize", "ProgressManager.Initialize", "VelnoSceneManager.Initialize" and
-// "GlobalManagers.SpawnManagers". Safe to call again (the start-up list keeps the first).
+// "VelnoDebugger.Initialize", "ProgressManager.Initialize", "VelnoSceneManager.Initialize",
+// "GlobalManagers.SpawnManagers" and "ZTweener.Initialize". Safe to call again (the start-up
+// list keeps the first).
 void RegisterKitCoreStartup();
 
 }  // namespace nw

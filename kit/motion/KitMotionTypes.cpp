@@ -10,6 +10,7 @@
 #include "kit/motion/EasingType.h"
 #include "kit/motion/Keyframe.h"
 #include "kit/motion/MotionType.h"
+#include "kit/motion/ZTweenPlayer.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -63,6 +64,7 @@ void RegisterKitMotionTypes() {
         .Field("Parameters", &EasingType::Parameters);
 
     RegisterType<CompactCouroutines, Component>("CompactCouroutines");
+    RegisterType<ZTweenPlayer, Component>("ZTweenPlayer");
 }
 
 }  // namespace nw
