@@ -9,10 +9,22 @@
 #include "kit/motion/EasingEquationsParameters.h"
 #include "kit/motion/EasingType.h"
 #include "kit/motion/Keyframe.h"
+#include "kit/motion/MotionBase.h"
 #include "kit/motion/MotionType.h"
+#include "kit/motion/ObjectMotion.h"
+#include "kit/motion/RectToRect.h"
+#include "kit/motion/ScaleMotion.h"
+#include "kit/motion/ScaleMotionControl.h"
+#include "kit/motion/ScaleToScaleMotion.h"
+#include "kit/motion/ScalerMotion.h"
+#include "kit/motion/TransToTransMotion.h"
 #include "kit/motion/ZTweenPlayer.h"
+#include "kit/utilities/KitUtilitiesTypes.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/ui/UIRect.h"
 
 namespace nw {
 
@@ -22,6 +34,9 @@ void RegisterKitMotionTypes() {
     done = true;
     // Component must be registered before CompactCouroutines derives from it.
     RegisterCoreTypes();
+    // The cyclic motions use the animation wrap modes and the kit's float ranges.
+    RegisterAnimationTypes();
+    RegisterKitUtilitiesTypes();
 
     RegisterEnum<MotionType>("MotionType", {{"Custom", 0},
                                             {"Linear", 1},
@@ -65,6 +80,56 @@ void RegisterKitMotionTypes() {
 
     RegisterType<CompactCouroutines, Component>("CompactCouroutines");
     RegisterType<ZTweenPlayer, Component>("ZTweenPlayer");
+
+    RegisterType<MotionBase>("MotionBase")
+        .Field("Delay", &MotionBase::Delay)
+        .Field("Duration", &MotionBase::Duration)
+        .Field("MotionType", &MotionBase::MotionType)
+        .Field("MotionTargetIsObjectInitialValue", &MotionBase::MotionTargetIsObjectInitialValue);
+    RegisterType<ScaleMotion, MotionBase>("ScaleMotion")
+        .Field("TargetScale", &ScaleMotion::TargetScale);
+    RegisterType<ScaleMotionControl, Component>("ScaleMotionControl")
+        .Field("startVisible", &ScaleMotionControl::startVisible)
+        .Field("showMotion", &ScaleMotionControl::showMotion)
+        .Field("hideMotion", &ScaleMotionControl::hideMotion)
+        .Op("Show", &ScaleMotionControl::Show)
+        .Op("Hide", &ScaleMotionControl::Hide)
+        .Op("SwitchVisibility", &ScaleMotionControl::SwitchVisibility);
+    RegisterType<ScalerMotion, Component>("ScalerMotion")
+        .Field("scaleDuration", &ScalerMotion::scaleDuration)
+        .Field("easingType", &ScalerMotion::easingType)
+        .Field("freezeX", &ScalerMotion::freezeX)
+        .Field("freezeY", &ScalerMotion::freezeY)
+        .Field("freezeZ", &ScalerMotion::freezeZ)
+        .Op("ScaleToNormal", &ScalerMotion::ScaleToNormal)
+        .Op("ScaleToZero", &ScalerMotion::ScaleToZero);
+
+    RegisterType<ObjectMotion, Component>("ObjectMotion")
+        .Field("playWhenEnabled", &ObjectMotion::playWhenEnabled)
+        .Field("wrapMode", &ObjectMotion::wrapMode)
+        .Field("easingType", &ObjectMotion::easingType)
+        .Field("cycleDuration", &ObjectMotion::cycleDuration)
+        .Field("firstCycleDelay", &ObjectMotion::firstCycleDelay)
+        .Field("newCyclesDelay", &ObjectMotion::newCyclesDelay)
+        .Op("Play", &ObjectMotion::Play)
+        .Op("Stop", &ObjectMotion::Stop)
+        .Op("SetPlayWhenEnabled", &ObjectMotion::SetPlayWhenEnabled)
+        .Op("GoToNormalState", &ObjectMotion::GoToNormalState);
+    RegisterType<ScaleToScaleMotion, ObjectMotion>("ScaleToScaleMotion")
+        .Field("scaleA", &ScaleToScaleMotion::scaleA)
+        .Field("scaleB", &ScaleToScaleMotion::scaleB);
+    RegisterType<TransToTransMotion, ObjectMotion>("TransToTransMotion")
+        .Field("pointA", &TransToTransMotion::pointA)
+        .Field("pointB", &TransToTransMotion::pointB)
+        .Field("controlPosition", &TransToTransMotion::controlPosition)
+        .Field("controlScale", &TransToTransMotion::controlScale)
+        .Field("controlRotation", &TransToTransMotion::controlRotation);
+
+    RegisterType<RectToRect, Component>("RectToRect")
+        .Field("rectsPlaces", &RectToRect::rectsPlaces)
+        .Field("easingType", &RectToRect::easingType)
+        .Field("duration", &RectToRect::duration)
+        .Op("GoToRect", static_cast<void (RectToRect::*)(int)>(&RectToRect::GoToRect));
 }
 
 }  // namespace nw

@@ -1,7 +1,7 @@
 #pragma once
 // Registration of the motion kit's reflected types: the easing enumeration, the easing
-// records with their shared parameter records, keyframe curves and the timed-routine
-// component.
+// records with their shared parameter records, keyframe curves, the timed-routine
+// component, the tween player and the motion components with their records.
 
 namespace nw {
 

@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/StateMotion.h"
 #include "platform/animation/StatePose.h"
+#include "platform/animation/WrapMode.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
@@ -25,6 +26,12 @@ void RegisterAnimationTypes() {
                                                                   {"Less", 4},
                                                                   {"Equals", 5},
                                                                   {"NotEqual", 6}});
+    RegisterEnum<WrapMode>("WrapMode", {{"Default", 0},
+                                        {"Once", 1},
+                                        {"Clamp", 1},
+                                        {"Loop", 2},
+                                        {"PingPong", 4},
+                                        {"ClampForever", 8}});
 
     RegisterType<AnimatorParameter>("AnimatorParameter")
         .Field("name", &AnimatorParameter::name)

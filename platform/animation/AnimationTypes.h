@@ -1,6 +1,6 @@
 #pragma once
 // Registers the animation types (Animator, AnimatorController and its records and enums)
-// with the reflection registry. Safe to call more than once.
+// and the animation wrap modes with the reflection registry. Safe to call more than once.
 
 namespace nw {
 
