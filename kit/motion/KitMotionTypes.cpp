@@ -25,6 +25,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/UiTypes.h"
 
 namespace nw {
 
@@ -34,9 +35,11 @@ void RegisterKitMotionTypes() {
     done = true;
     // Component must be registered before CompactCouroutines derives from it.
     RegisterCoreTypes();
-    // The cyclic motions use the animation wrap modes and the kit's float ranges.
+    // The cyclic motions use the animation wrap modes and the kit's float ranges; RectToRect
+    // refers to UI rects.
     RegisterAnimationTypes();
     RegisterKitUtilitiesTypes();
+    RegisterUiTypes();
 
     RegisterEnum<MotionType>("MotionType", {{"Custom", 0},
                                             {"Linear", 1},
@@ -129,7 +132,8 @@ void RegisterKitMotionTypes() {
         .Field("rectsPlaces", &RectToRect::rectsPlaces)
         .Field("easingType", &RectToRect::easingType)
         .Field("duration", &RectToRect::duration)
-        .Op("GoToRect", static_cast<void (RectToRect::*)(int)>(&RectToRect::GoToRect));
+        .Op("GoToRect", static_cast<void (RectToRect::*)(int)>(&RectToRect::GoToRect))
+        .Op("GoToRect", static_cast<void (RectToRect::*)(int, float)>(&RectToRect::GoToRect));
 }
 
 }  // namespace nw

@@ -13,6 +13,7 @@
 #include "kit/motion/TransToTransMotion.h"
 #include "platform/base/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
 #include "tests/kit/motion/MotionFixture.h"
 
 namespace nw::test {
@@ -414,7 +415,17 @@ TEST_F(MotionComponentsTest, LevelDataBuildsTheMotionsWithNamedWrapModes) {
         {"type": "ScaleMotionControl", "startVisible": false,
          "showMotion": {"Duration": 0.3, "MotionType": {"Easing": "EaseOutBack"},
                         "MotionTargetIsObjectInitialValue": true},
-         "hideMotion": {"Delay": 0.1, "Duration": 0.2, "TargetScale": [0, 0, 0]}}]}
+         "hideMotion": {"Delay": 0.1, "Duration": 0.2, "TargetScale": [0, 0, 0]}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "P0", "components": [{"type": "UIRect", "anchoredPosition": [-300, 0]}]},
+        {"name": "P1", "components": [
+          {"type": "UIRect", "anchoredPosition": [300, 200], "sizeDelta": [50, 40]}]},
+        {"name": "Mover", "components": [{"type": "UIRect"},
+          {"type": "RectToRect", "rectsPlaces": [{"ref": "Canvas/P0"}, {"ref": "Canvas/P1"}],
+           "easingType": {"Easing": "Linear"}}]},
+        {"name": "Go", "components": [{"type": "UIRect"}, {"type": "Button", "OnClick": [
+          {"target": "Canvas/Mover", "component": "RectToRect", "call": "GoToRect", "args": [1, 0.2]},
+          {"target": "Card", "component": "ScaleMotionControl", "call": "Show", "arg": false}]}]}]}
     ]})");
     Scene& scene = engine.Get().GetActiveScene();
     auto* crate = scene.Find("Crate")->GetComponent<TransToTransMotion>();
@@ -426,6 +437,15 @@ TEST_F(MotionComponentsTest, LevelDataBuildsTheMotionsWithNamedWrapModes) {
     EXPECT_EQ(card->showMotion.TargetScale, Vector3(2)) << "taken from the card at wake-up";
     EXPECT_EQ(card->hideMotion.Delay, 0.1f);
     ExpectNear(card->GetTransform().GetLocalScale(), Vector3(0));
+
+    // A button wired in data moves the rect with a custom duration and pops the card in.
+    scene.Find("Canvas/Go")->GetComponent<Button>()->Click();
+    engine.RunSeconds(0.35f);
+    UIRect* mover = scene.Find("Canvas/Mover")->GetComponent<UIRect>();
+    EXPECT_NEAR(mover->GetAnchoredPosition().x, 300, 1e-2f);
+    EXPECT_NEAR(mover->GetAnchoredPosition().y, 200, 1e-2f);
+    EXPECT_NEAR(mover->GetSize().x, 50, 1e-2f);
+    EXPECT_EQ(card->GetTransform().GetLocalScale(), Vector3(2));
 }
 
 }  // namespace
