@@ -105,6 +105,7 @@ void UIElement::StartAnimation(bool show, bool instant) {
         if (!c.IsActiveSelf()) c.SetActive(true);
     }
     ApplyState();
+    (show ? OnShowStarted : OnHideStarted).Invoke();
 }
 
 void UIElement::ApplyState() {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIAnimationKind.h"
 
@@ -29,6 +30,12 @@ public:
     bool startVisible = true;
     // What is deactivated when hidden; none means the element's own entity.
     Ref<Entity> content;
+    // Raised when a show starts (with its animation or at once), once the content is active
+    // again, so that parts inside it can run their own show motion. An animated request that
+    // changes nothing (showing a shown element) raises nothing; neither does a hidden start.
+    GameEvent OnShowStarted;
+    // Raised when a hide starts, under the same rules.
+    GameEvent OnHideStarted;
 
     // Shows with the animation (or at once). Showing an element that is shown or showing
     // does nothing; showing one that is hiding turns it around from where it is.

@@ -119,6 +119,8 @@ void RegisterUiTypes() {
         .Field("disableWhenHidden", &UIElement::disableWhenHidden)
         .Field("startVisible", &UIElement::startVisible)
         .Field("content", &UIElement::content)
+        .Field("OnShowStarted", &UIElement::OnShowStarted)
+        .Field("OnHideStarted", &UIElement::OnHideStarted)
         .Op("Show", static_cast<void (UIElement::*)()>(&UIElement::Show))
         .Op("Hide", static_cast<void (UIElement::*)()>(&UIElement::Hide))
         .Op("ShowInstant", &UIElement::ShowInstant)

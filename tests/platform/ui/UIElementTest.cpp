@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIElementGroup.h"
@@ -83,6 +86,26 @@ TEST_F(UIElementTest, ScaleAnimationGrowsTheEntityToItsShownScale) {
     EXPECT_EQ(e->GetAlpha(), 1);
     engine.RunSeconds(0.15f);
     EXPECT_EQ(image.GetTransform().GetLocalScale(), Vector3(2, 2, 1));
+}
+
+// Parts inside an element start their own motion from these events, so a show must report
+// with its content already active, and repeats must not restart them.
+TEST_F(UIElementTest, ShowAndHideStartsAreReportedOnceWithTheContentActive) {
+    UIElement& e = MakeElement("Panel", 0, 0.2f, false);
+    std::vector<std::string> seen;
+    e.OnShowStarted.AddListener(
+        [&] { seen.push_back(e.GetEntity().IsActiveSelf() ? "show(active)" : "show(inactive)"); });
+    e.OnHideStarted.AddListener([&] { seen.push_back("hide"); });
+    engine.RunFrames(1);
+    EXPECT_TRUE(seen.empty()) << "a hidden start is no hide";
+    e.Show();
+    e.Show();  // already showing: nothing new
+    engine.RunSeconds(0.3f);
+    e.Hide();
+    e.Hide();
+    engine.RunSeconds(0.3f);
+    e.Show(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"show(active)", "hide", "show(active)"}));
 }
 
 TEST_F(UIElementTest, GroupShowsAndHidesAllAndReportsTheLongestTimes) {
