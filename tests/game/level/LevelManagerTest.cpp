@@ -7,6 +7,7 @@
 #include "game/level/LevelLoseScreen.h"
 #include "kit/camera_ui/LevelWinScreen.h"
 #include "kit/core/PlayerPrefKeys.h"
+#include "kit/motion/ScaleMotionControl.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -46,7 +47,7 @@ TEST_F(LevelManagerTest, WalkingIntoTheWinAreaWinsTheLevelOnce) {
     EXPECT_FALSE(player.GetCanMove());
     EXPECT_FALSE(joystick.IsBeingController());
     EXPECT_TRUE(Get<UIElementGroup>("WinScreen").IsVisible());
-    EXPECT_TRUE(Get<Button>("WinScreen/Panel/NextButton").IsInteractable());
+    EXPECT_TRUE(Get<Button>("WinScreen/Panel/Card/NextButton").IsInteractable());
 
     // The body runs on until 0.5 s after the win, then stops and idles.
     Rigidbody& body = Get<Rigidbody>("Player");
@@ -121,7 +122,7 @@ TEST_F(LevelManagerTest, AfterALossTheWinAreaIsClosedAndTheLevelReplaysOneSecond
     EXPECT_FALSE(player.GetCanMove());
     // The game's lose screen stays hidden while it waits.
     EXPECT_FALSE(Get<UIElementGroup>("LoseScreen").IsVisible());
-    EXPECT_TRUE(Get<Button>("LoseScreen/Panel/ReplayButton").IsInteractable());
+    EXPECT_TRUE(Get<Button>("LoseScreen/Panel/Card/ReplayButton").IsInteractable());
 
     // Carried into the closed win area, the player completes nothing.
     player.GetTransform().SetPosition({0, 0, 10});
@@ -178,6 +179,39 @@ TEST_F(LevelManagerTest, ReEnablingTheManagerDoesNotRewardAWinTwice) {
     ProgressManager::CompleteCurrentLevel();
     EXPECT_EQ(Prefs::GetInt(PlayerPrefKeys::CurrentLevel, -1), 2);
     EXPECT_LE(Coins(), 150);
+}
+
+// The shipped win screen: its card pops in with the screen, springing past its size before it
+// settles exactly on it, and shrinks away when the screen hides; the win area's floor marker
+// breathes meanwhile while the trigger itself keeps its size.
+TEST_F(LevelManagerTest, TheWinCardPopsInWithTheScreenAndTheWinAreaMarkerBreathes) {
+    StartLevel();
+    Transform& marker = Find("WinArea/Marker").GetTransform();
+    float smallest = 1;
+    for (int i = 0; i < 90; ++i) {
+        engine.RunFrames(1);
+        smallest = std::min(smallest, marker.GetLocalScale().x);
+        EXPECT_EQ(marker.GetLocalScale().y, 1.0f);
+    }
+    EXPECT_LT(smallest, 0.085f);
+    EXPECT_GE(smallest, 0.08f);
+    EXPECT_EQ(Find("WinArea").GetTransform().GetLocalScale(), Vector3(4, 1, 4));
+
+    ProgressManager::CompleteCurrentLevel();
+    Transform& card = Find("WinScreen/Panel/Card").GetTransform();
+    EXPECT_EQ(card.GetLocalScale().x, 0.0f) << "it starts from nothing";
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrames(1);
+        largest = std::max(largest, card.GetLocalScale().x);
+    }
+    EXPECT_GT(largest, 1.02f);
+    EXPECT_EQ(card.GetLocalScale(), Vector3(1));
+
+    Get<LevelWinScreen>("WinScreen").Replay();
+    engine.RunSeconds(0.1f);
+    EXPECT_LT(card.GetLocalScale().x, 1.0f);
+    EXPECT_FALSE(Get<ScaleMotionControl>("WinScreen/Panel/Card").IsVisible());
 }
 
 }  // namespace
