@@ -23,13 +23,6 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
 
-// Normalised linear interpolation of rotations, along the shorter arc.
-Quaternion NlerpRotation(const Quaternion& a, const Quaternion& b, float t) {
-    Quaternion to = glm::dot(a, b) < 0 ? -b : b;
-    Quaternion q = a * (1 - t) + to * t;
-    return glm::normalize(q);
-}
-
 bool ShiftsInWidthCase(Pivot p) {
     return p == Pivot::Top || p == Pivot::TopLeft || p == Pivot::TopRight || p == Pivot::Bottom ||
            p == Pivot::BottomLeft || p == Pivot::BottomRight;
@@ -158,7 +151,7 @@ void ZCamera::CoverView(ZCameraView* view, float delay, float duration,
             const float e = MotionEquations::EaseInOut(t, 2);
             Framing now;
             now.position = start.position + (target.position - start.position) * e;
-            now.rotation = NlerpRotation(start.rotation, target.rotation, e);
+            now.rotation = Nlerp(start.rotation, target.rotation, e);
             now.fieldOfView = start.fieldOfView + (target.fieldOfView - start.fieldOfView) * e;
             SetFraming(*c, now);
         },
