@@ -199,6 +199,22 @@ TEST_F(ZTweenTest, ATweenIsPlayedOnceAndOutlivesItsCaller) {
     EXPECT_TRUE(ZTweener::tweenPlayer->runningTweens.empty());
 }
 
+// The host outlives scene entities: a tween whose transform is destroyed mid-way must run
+// on harmlessly instead of writing through a dangling transform.
+TEST_F(ZTweenTest, ATweenWhoseTransformIsDestroyedRunsOnWritingNothing) {
+    Entity& box = Entity::Create("Box");
+    int completed = 0;
+    auto tween = ZTweenMove(box.GetTransform(), {5, 0, 0}, 1);
+    tween->SetOnCompleted([&] { ++completed; });
+    EXPECT_EQ(tween->onUpdated.GetListenerCount(), 1);
+    engine.RunSeconds(0.3f);
+    Destroy(&box);
+    engine.RunSeconds(1.0f);
+    EXPECT_EQ(tween->onUpdated.GetListenerCount(), 0) << "the writer went with its entity";
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(ZTweener::tweenPlayer->runningTweens.empty());
+}
+
 TEST_F(ZTweenTest, TheHostSurvivesSceneLoadsAndSoDoRunningTweens) {
     auto tween = ZTweener::FloatChange(0, 1, 1);
     engine.RunSeconds(0.3f);
