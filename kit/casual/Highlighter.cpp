@@ -2,6 +2,7 @@
 
 #include "kit/motion/Yielders.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIElement.h"
@@ -46,10 +47,17 @@ Routine Highlighter::C_Highlight(std::vector<Ref<Entity>> entities) {
     }
     highlightedUIObjects.insert(highlightedUIObjects.end(), entities.begin(), entities.end());
     if (UIElement* bg = bgUIE.Get()) bg->Show();
+    std::string lifted;
+    for (const Ref<Entity>& ref : entities) {
+        if (const Entity* entity = ref.Get())
+            lifted += (lifted.empty() ? "" : ", ") + entity->GetPath();
+    }
+    Trace::Emit("highlighted", {{"entities", lifted}});
 }
 
 void Highlighter::Dehighlight() {
     if (UIElement* bg = bgUIE.Get()) bg->Hide();
+    Trace::Emit("dehighlighted");
     ClearHighlightedList();
 }
 

@@ -3,7 +3,8 @@
 // chosen UI entities above the dimming, and shows a pointing hand above both. The background
 // is drawn at highlightLayerOrder, lifted entities at highlightLayerOrder + 1 (each gets a
 // canvas of its own that overrides sorting, and a UI ray-caster so it still takes presses),
-// the hand at highlightLayerOrder + 2.
+// the hand at highlightLayerOrder + 2. Lifting and dropping are written to the run trace
+// ("highlighted" with the lifted entities' paths, "dehighlighted").
 
 #include <vector>
 
