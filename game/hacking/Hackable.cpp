@@ -164,7 +164,9 @@ void Hackable::Hack() {
     if (!p || p->IsCurrentlyHacking() || !IsActiveAndEnabled()) return;
     p->SetCurrentlyHacking(true);
     SetClickableActive(false);
-    hackStartSFXID = SFXPlayer::Play(hackInProgressSFX.Get(), 0.3f, 1, 0, 0, false);
+    // Looped: the clip is shorter than most hacks and must sound for the whole of one; success,
+    // cancel and disabling each stop it.
+    hackStartSFXID = SFXPlayer::Play(hackInProgressSFX.Get(), 0.3f, 1, 0, 0, true);
     TraceEvent("hack_started");
     OnHackingStarted.Invoke();
     StopRoutine("Hacking");

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/hacking/HackingProgressFill.h"
+#include "kit/audio/VelnoAudioSource.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/hacking/HackingFixture.h"
@@ -244,6 +247,60 @@ TEST_F(HackableTest, NoPanelIsOfferedWhileTheLevelIsNotActive) {
     EXPECT_EQ(door->GetHackingUIPanel(), nullptr);
     engine.RunSeconds(0.5f);
     EXPECT_FALSE(HackButtonVisible());
+}
+
+// The door's hack made three times as long as its in-progress clip (0.5 s).
+class HackSoundTest : public HackingFixture {
+protected:
+    HackSoundTest() {
+        std::string scene = kHackLevelScene;
+        const std::string from = R"("itemName": "Door", "hackingTime": 0.5,)";
+        scene.replace(scene.find(from), from.size(),
+                      R"("itemName": "Door", "hackingTime": 1.5,)"
+                      R"( "hackInProgressSFX": {"asset": "audio/hack_progress"},)");
+        BootLevel(scene);
+        door = &Get<CountingHackable>("Door");
+    }
+    static bool InProgressPlaying() {
+        for (const Ref<VelnoAudioSource>& unit : SFXPlayer::GetAudioSourcePool().GetTakenUnits()) {
+            const AudioSource* s = unit ? unit->GetAudioSource() : nullptr;
+            if (s && s->IsPlaying() && s->GetClip() && s->GetClip()->GetName() == "hack_progress") {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(HackSoundTest, TheInProgressSoundLastsTheWholeHackAndEndsWithIt) {
+    StandAt(kAtDoor);
+    TapHackButton();
+    for (int i = 1; i <= 14; ++i) {
+        engine.RunSeconds(0.1f);
+        ASSERT_FALSE(door->IsHacked());
+        EXPECT_TRUE(InProgressPlaying()) << 0.1f * i << " s into the hack";
+    }
+    engine.RunSeconds(0.15f);
+    ASSERT_TRUE(door->IsHacked());
+    EXPECT_FALSE(InProgressPlaying());
+
+    // Cancelled by moving: the sound stops with the hack.
+    engine.RunSeconds(2.1f);
+    ASSERT_FALSE(door->IsHacked());
+    TapHackButton();
+    engine.RunSeconds(0.8f);
+    EXPECT_TRUE(InProgressPlaying());
+    Nudge();
+    EXPECT_FALSE(InProgressPlaying());
+
+    // The device goes mid-hack: its sound goes with it instead of looping on.
+    engine.RunSeconds(1.1f);
+    TapHackButton();
+    engine.RunSeconds(0.8f);
+    ASSERT_TRUE(InProgressPlaying());
+    Destroy(&door->GetEntity());
+    engine.RunFrames(1);
+    EXPECT_FALSE(InProgressPlaying());
 }
 
 }  // namespace
