@@ -7,10 +7,13 @@
 #include "game/level/Bomb.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/Character.h"
+#include "game/level/Footsteps.h"
 #include "game/level/InputManager.h"
 #include "game/level/LevelLoseScreen.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelMusic.h"
 #include "game/level/Player.h"
+#include "kit/audio/KitAudioTypes.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
@@ -61,6 +64,7 @@ void RegisterGameLevelTypes() {
     RegisterPhysicsTypes();
     RegisterUiTypes();
     RegisterKitCameraUiTypes();
+    RegisterKitAudioTypes();
 
     RegisterEnum<Player::AnimationStates>("AnimationStates",
                                           {{"RunDefault", 0}, {"IdleDefault", 1}});
@@ -110,6 +114,20 @@ void RegisterGameLevelTypes() {
         .Op("ResetDistance", &CameraFollow::ResetDistance);
     // The guards' types build on Character, so they are registered after it.
     RegisterGameGuardsTypes();
+
+    RegisterType<Footsteps, Component>("Footsteps")
+        .Field("footstepClip", &Footsteps::footstepClip)
+        .Field("stepInterval", &Footsteps::stepInterval)
+        .Field("volumeRange", &Footsteps::volumeRange)
+        .Field("pitchRange", &Footsteps::pitchRange);
+    RegisterType<LevelMusic, Component>("LevelMusic")
+        .Field("calmTrack", &LevelMusic::calmTrack)
+        .Field("alarmTrack", &LevelMusic::alarmTrack)
+        .Field("winStinger", &LevelMusic::winStinger)
+        .Field("loseStinger", &LevelMusic::loseStinger)
+        .Field("musicVolume", &LevelMusic::musicVolume)
+        .Field("stingerVolume", &LevelMusic::stingerVolume)
+        .Field("crossfadeDuration", &LevelMusic::crossfadeDuration);
 }
 
 }  // namespace nw

@@ -14,6 +14,7 @@
 #include "app/KeyboardJoystick.h"
 #include "kit/camera_ui/Joystick.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
+#include "platform/prefs/PrefsStore.h"
 #include "tests/e2e/PngImage.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -150,6 +151,11 @@ TEST(DesktopRun, AScreenshotOfLevelOneShowsTheLevelAndTheCoinCount) {
 TEST(DesktopRun, TheRecordedSoundIsSilentUntilTheShotAndLoudRightAfterIt) {
     TempDir dir;
     const std::string wav = dir.GetPath() + "/out.wav", trace = dir.GetPath() + "/t.jsonl";
+    {
+        // The music would fill the silence before the first sound effect.
+        auto prefs = PrefsStore::Open(dir.GetPath() + "/D/prefs.db");
+        prefs->SetInt("VELNOKIT_MUSICPLAYER_ISMUTED", 1);
+    }
     RunResult r =
         RunNightwire({"--headless", "--level", "3", "--input",
                       SourceDir() + "/tests/scenarios/Level3.lose.txt", "--seconds", "3",

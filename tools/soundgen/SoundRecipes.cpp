@@ -114,6 +114,25 @@ sound ui_show.wav length=0.25 peak=0.7
   sine              dur=0.16 freq=500>1100  gain=0.7  attack=0.01 release=0.06
   triangle at=0.02  dur=0.12 freq=1000>2200 gain=0.25 attack=0.01 release=0.05
   noise            dur=0.2  freq=white gain=0.15 attack=0.08 release=0.1 lowpass=9000 highpass=3000
+
+# Win stinger, played over the music when a level is won: a quick rising C major arpeggio
+# landing on a bright held chord with a little shimmer.
+sound sting_win.wav length=1.6 peak=0.8
+  square   at=0    dur=0.12 freq=C5 gain=0.4 release=0.03 duty=0.25 lowpass=6000
+  square   at=0.1  dur=0.12 freq=E5 gain=0.4 release=0.03 duty=0.25 lowpass=6000
+  square   at=0.2  dur=0.12 freq=G5 gain=0.4 release=0.03 duty=0.25 lowpass=6000
+  square   at=0.3  dur=1.2  freq=C6 gain=0.4 release=0.5 decay=0.6 duty=0.25 vibrato=6:0.008 lowpass=6000
+  triangle at=0.3  dur=1.2  freq=E5 gain=0.35 release=0.5 decay=0.7
+  triangle at=0.3  dur=1.2  freq=G4 gain=0.35 release=0.5 decay=0.7
+  saw      at=0.3  dur=1.0  freq=C3 gain=0.4 release=0.4 decay=0.5 lowpass=900
+
+# Lose stinger, played over the music when the player is caught: three falling notes, the
+# last one sagging in pitch, over a low buzz.
+sound sting_lose.wav length=1.6 peak=0.8
+  saw      at=0    dur=0.22 freq=G4     gain=0.45 release=0.04 lowpass=2200
+  saw      at=0.25 dur=0.22 freq=F#4    gain=0.45 release=0.04 lowpass=2200
+  saw      at=0.5  dur=1.05 freq=F4>D4  gain=0.45 release=0.4 decay=0.6 vibrato=5:0.02 lowpass=2000
+  square   at=0    dur=1.5  freq=G2>D2  gain=0.3 release=0.4 decay=0.8 lowpass=600
 )";
 
 float Midi(int note) {
@@ -203,6 +222,91 @@ SoundRecipe MusicLoop() {
     return r;
 }
 
+// Two bars at 150 beats a minute (3.2 s), the tense track played while the alarm sounds: a bass
+// pulsing on eighths between D and E flat, a kick on every beat with a snare on 2 and 4,
+// sixteenth hats and a high stab of a minor second at the start of each bar.
+SoundRecipe AlarmLoop() {
+    SoundRecipe r;
+    r.file = "music_alarm.wav";
+    r.sampleRate = 22050;
+    r.length = 3.2f;
+    r.loop = SoundRecipe::Loop::Wrap;
+    r.loopOverlap = 0.4f;
+    r.peak = 0.8f;
+
+    const float beat = 0.4f;
+    const int bars = 2;
+    for (int bar = 0; bar < bars; ++bar) {
+        const float barStart = static_cast<float>(bar) * 4.0f * beat;
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            SoundLayer bass;
+            bass.wave = Waveform::Saw;
+            bass.start = barStart + static_cast<float>(eighth) * beat / 2.0f;
+            bass.duration = 0.18f;
+            // D for six eighths, then E flat for two: the half-step that keeps it uneasy.
+            bass.frequency = Midi(eighth < 6 ? 38 : 39);
+            bass.gain = 0.6f;
+            bass.attack = 0.003f;
+            bass.release = 0.03f;
+            bass.decay = 0.1f;
+            bass.lowpass = 800.0f;
+            r.layers.push_back(bass);
+        }
+        for (int b = 0; b < 4; ++b) {
+            SoundLayer kick;
+            kick.start = barStart + static_cast<float>(b) * beat;
+            kick.duration = 0.2f;
+            kick.frequency = 140.0f;
+            kick.frequencyEnd = 45.0f;
+            kick.gain = 0.8f;
+            kick.attack = 0.001f;
+            kick.release = 0.03f;
+            kick.decay = 0.08f;
+            r.layers.push_back(kick);
+            if (b % 2 == 1) {
+                SoundLayer snare;
+                snare.wave = Waveform::Noise;
+                snare.start = kick.start;
+                snare.duration = 0.15f;
+                snare.frequency = 1.0e6f;
+                snare.gain = 0.35f;
+                snare.attack = 0.001f;
+                snare.decay = 0.05f;
+                snare.lowpass = 6000.0f;
+                snare.highpass = 900.0f;
+                r.layers.push_back(snare);
+            }
+        }
+        for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+            SoundLayer hat;
+            hat.wave = Waveform::Noise;
+            hat.start = barStart + static_cast<float>(sixteenth) * beat / 4.0f;
+            hat.duration = 0.03f;
+            hat.frequency = 1.0e6f;
+            hat.gain = sixteenth % 2 == 0 ? 0.1f : 0.06f;
+            hat.attack = 0.001f;
+            hat.decay = 0.01f;
+            hat.highpass = 7000.0f;
+            r.layers.push_back(hat);
+        }
+        for (int note : {74, 75}) {
+            SoundLayer stab;
+            stab.wave = Waveform::Square;
+            stab.start = barStart;
+            stab.duration = 0.5f;
+            stab.frequency = Midi(note);
+            stab.gain = 0.16f;
+            stab.attack = 0.005f;
+            stab.release = 0.1f;
+            stab.decay = 0.25f;
+            stab.duty = 0.3f;
+            stab.lowpass = 4000.0f;
+            r.layers.push_back(stab);
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 bool GetSoundRecipes(std::vector<SoundRecipe>* recipes, std::string* error) {
@@ -211,6 +315,7 @@ bool GetSoundRecipes(std::vector<SoundRecipe>* recipes, std::string* error) {
         return false;
     }
     recipes->push_back(MusicLoop());
+    recipes->push_back(AlarmLoop());
     return true;
 }
 

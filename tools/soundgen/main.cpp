@@ -1,4 +1,4 @@
-// nw_soundgen <output-folder>: writes every sound effect and the music loop of the game as
+// nw_soundgen <output-folder>: writes every sound effect, music loop and stinger of the game as
 // 16-bit mono WAV files. The output is the same on every run.
 
 #include <cstdio>

@@ -23,6 +23,7 @@
 #include "kit/camera_ui/Joystick.h"
 #include "kit/casual/ConsumablesManager.h"
 #include "kit/casual/KitCasualTypes.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Trace.h"
@@ -70,6 +71,8 @@ protected:
         RegisterKitCasualTypes();
         ResetStatics();
         CopyShippedResources();
+        // The player's footsteps are a clip; the fixtures that play sound install audio too.
+        AudioClip::AddWavLoader(engine.Get().GetResources());
         engine.GetAssets().Write("resources/consumables/Coins.json",
                                  R"({"type": "ConsumableData", "ID": "coins"})");
         InputSubsystem& input = engine.Get().AddSubsystem(std::make_unique<InputSubsystem>());
@@ -94,7 +97,7 @@ protected:
         const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
         const fs::path target = fs::path(engine.GetAssets().GetPath()) / "resources";
         for (const char* dir :
-             {"templates", "animation", "materials", "meshes", "ProjectSettings"}) {
+             {"templates", "animation", "materials", "meshes", "ProjectSettings", "audio"}) {
             fs::create_directories(target / dir);
             fs::copy(shipped / dir, target / dir,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
