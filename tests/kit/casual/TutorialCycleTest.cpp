@@ -340,6 +340,36 @@ TEST_F(TutorialCycleTest, StoredProgressDecidesHowTheNextRunStarts) {
     }
 }
 
+TEST_F(TutorialCycleTest, ResumingPastAStepBringsBackTheHighlightAndHandItLeftOn) {
+    // Step 0 lifted the target and pointed at it; when the run resumes at step 1, the highlight
+    // and the hand come back, unless step 0 cleared them itself when it completed.
+    struct Case {
+        std::string name;
+        std::string clears;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {"left on", "", true},
+        {"cleared by the step itself", R"(, "dehighlight": true, "hidePointer": true)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        Prefs::SetInt("intro_step", 1);
+        Prefs::SetInt("intro_saved_step_state", 1);
+        LoadCycle(R"("cycleID": "intro", "steps": [
+            {"useHighlighter": true, "gosToHighlight": [{"ref": "UI/Target"}],
+             "pointAt": {"ref": "UI/Target"})" +
+                  c.clears + R"(},
+            {"savingState": "OnExecution", "autoCompleteAfter": 5}])");
+        engine.RunFrames(3);
+        EXPECT_EQ(cycle->curStepIndex, 1);
+        EXPECT_EQ(DimShown(), c.restored);
+        EXPECT_EQ(HandShown(), c.restored);
+        EXPECT_EQ(Find("UI/Target").GetComponent<Canvas>() != nullptr, c.restored);
+    }
+}
+
 TEST_F(TutorialCycleTest, AnUnboundCompletionEventLeavesTheStepToItsTimer) {
     LoadCycle(R"("activateByDefault": true, "steps": [
         {"autoCompleteAfter": 0.3, "CompletionEvent": )" +
