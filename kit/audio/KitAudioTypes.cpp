@@ -4,6 +4,7 @@
 #include "kit/audio/SFXClip.h"
 #include "kit/audio/SFXClips.h"
 #include "kit/audio/SFXMuteFollower.h"
+#include "kit/audio/UIClickSound.h"
 #include "kit/audio/VelnoAudioSource.h"
 #include "kit/audio/VelnoAudioSourcePool.h"
 #include "kit/core/KitCoreTypes.h"
@@ -48,6 +49,9 @@ void RegisterKitAudioTypes() {
         .Field("DelayRange", &SFXClips::DelayRange);
 
     RegisterType<SFXMuteFollower, Component>("SFXMuteFollower");
+    RegisterType<UIClickSound, Component>("UIClickSound")
+        .Field("clip", &UIClickSound::clip)
+        .Field("volume", &UIClickSound::volume);
 
     RegisterType<MotionToSound, Component>("MotionToSound")
         .Field("minimumMotionThreshold", &MotionToSound::minimumMotionThreshold)

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/UISoundManager.h"
 
 namespace nw {
 
@@ -34,6 +35,8 @@ void SFXPlayer::Initialize() {
     settings = VelnoSettings::GetSettings<SFXPlayerSettings>();
     if (!settings || !settings->Enabled) return;
     initialized = true;
+    // UI sounds asked for by clip play as sound effects, so that the mute reaches them.
+    UISoundManager::SetPlayer([](AudioClip* clip, float volume) { Play(clip, volume); });
 
     audioSourcePool.SetUp("SFXSources", [](VelnoAudioSource& source) {
         source.SetIsMuted(IsMuted());
@@ -179,6 +182,7 @@ void SFXPlayer::ResetForTesting() {
     lastID = -1;
     isMuted = false;
     OnMuteChanged.RemoveAllListeners();
+    UISoundManager::SetPlayer(nullptr);
 }
 
 }  // namespace nw

@@ -14,10 +14,25 @@ GameEvent& UISoundManager::GetClickRequested() {
     return event;
 }
 
+namespace {
+std::function<void(AudioClip*, float)>& Player() {
+    static std::function<void(AudioClip*, float)> player;
+    return player;
+}
+}  // namespace
+
+void UISoundManager::SetPlayer(std::function<void(AudioClip*, float)> player) {
+    Player() = std::move(player);
+}
+
 void UISoundManager::PlaySound(AudioClip* clip, float volume) {
     if (!clip) return;
     GetSoundRequested().Invoke(clip, volume);
-    if (AudioSubsystem* audio = AudioSubsystem::Get()) audio->PlayFlat(clip, volume);
+    if (Player()) {
+        Player()(clip, volume);
+    } else if (AudioSubsystem* audio = AudioSubsystem::Get()) {
+        audio->PlayFlat(clip, volume);
+    }
 }
 
 UISoundEvent& UISoundManager::GetSoundRequested() {

@@ -2,6 +2,8 @@
 // The UI's sound hook: UI code asks for its sounds here. The click sound is left to whoever
 // listens; a clip asked for with PlaySound is played on the engine's audio at once.
 
+#include <functional>
+
 #include "platform/core/GameEvent.h"
 
 namespace nw {
@@ -23,6 +25,10 @@ public:
     static void PlaySound(AudioClip* clip, float volume);
     // Raised by PlaySound before the clip starts.
     static UISoundEvent& GetSoundRequested();
+    // Plays the sounds asked for with PlaySound instead of the engine's audio (the kit's
+    // sound-effects player sets one, so that its mute reaches UI sounds); empty goes back to
+    // the engine's audio.
+    static void SetPlayer(std::function<void(AudioClip*, float)> player);
 };
 
 }  // namespace nw

@@ -18,6 +18,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/ui/UISoundManager.h"
 #include "tests/kit/audio/KitAudioFixture.h"
 
 namespace nw::test {
@@ -414,6 +415,32 @@ TEST_F(SFXPlayerTest, AFollowerKeepsPlainSourcesOfItsEntityOnTheSfxMuteState) {
     EXPECT_TRUE(siren[0]->IsMuted());
     follower->SetEnabled(true);
     EXPECT_FALSE(siren[0]->IsMuted());
+}
+
+// UI sounds asked for by clip, and the buttons' click, play as sound effects: the mute
+// reaches them.
+TEST_F(SFXPlayerTest, UiSoundsAndClicksPlayAsSoundEffects) {
+    StartSFX();
+    engine.LoadScene(R"({"entities": [
+        {"name": "Clicks", "components": [
+            {"type": "UIClickSound", "clip": {"asset": "audio/shot"}, "volume": 0.4}]}]})");
+    const auto playing = [](const std::string& clip) {
+        for (const Ref<VelnoAudioSource>& u : SFXPlayer::GetAudioSourcePool().GetTakenUnits()) {
+            const AudioSource* s = u ? u->GetAudioSource() : nullptr;
+            if (s && s->IsPlaying() && s->GetClip()->GetName() == clip) return s;
+        }
+        return static_cast<const AudioSource*>(nullptr);
+    };
+    UISoundManager::PlaySound(Clip("long"), 0.7f);
+    ASSERT_NE(playing("long"), nullptr);
+    EXPECT_FLOAT_EQ(playing("long")->GetVolume(), 0.7f);
+    UISoundManager::PlayClick();
+    ASSERT_NE(playing("shot"), nullptr);
+    EXPECT_FLOAT_EQ(playing("shot")->GetVolume(), 0.4f);
+    SFXPlayer::SetIsMuted(true);
+    EXPECT_TRUE(playing("long")->IsMuted());
+    UISoundManager::PlaySound(Clip("theme"), 1);
+    EXPECT_TRUE(playing("theme")->IsMuted());
 }
 
 TEST_F(SFXPlayerTest, StoredMuteStateWinsOverTheDefaultAtTheNextStart) {
