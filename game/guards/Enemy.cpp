@@ -6,7 +6,6 @@
 #include "game/guards/Distraction.h"
 #include "game/guards/DistractionObserver.h"
 #include "game/guards/ZFieldOfView.h"
-#include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/core/ProgressManager.h"
@@ -417,13 +416,7 @@ Routine Enemy::C_ReturningToNormalWaypoint() {
 // ---- Helpers ----
 
 bool Enemy::IsLevelActive() const {
-    if (LevelManager* manager = LevelManager::Instance.Get()) return manager->IsLevelActive();
-    if (!levelManagerWarned_) {
-        levelManagerWarned_ = true;
-        Log::Warning("Enemy on \"" + GetEntity().GetPath() +
-                     "\": the level has no LevelManager; play counts as going on");
-    }
-    return true;
+    return ProgressManager::IsLevelInPlay();
 }
 
 Vector3 Enemy::GetStepPoint(const WaypointsHolder::WayPoint& step) const {

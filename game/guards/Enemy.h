@@ -168,7 +168,6 @@ private:
     // What the two sensors report: the cone sees the player; player colliders in the sensor.
     bool coneSeesPlayer_ = false;
     int sensorCount_ = 0;
-    mutable bool levelManagerWarned_ = false;
     bool playerCaught = false;
     bool isDead = false;
     bool chasingPlayer = false;

@@ -6,6 +6,7 @@
 #include "game/guards/ZFieldOfView.h"
 #include "game/level/Character.h"
 #include "kit/audio/SFXPlayer.h"
+#include "kit/core/ProgressManager.h"
 #include "kit/motion/CompactCouroutines.h"
 #include "kit/motion/Yielders.h"
 #include "platform/animation/Animator.h"
@@ -51,6 +52,8 @@ void Turret::Start() {
 }
 
 void Turret::Update() {
+    // After either outcome the turret looks for no one.
+    if (!ProgressManager::IsLevelInPlay()) return;
     if (!readyToShoot || seekingType != SeekingType::Trigger) return;
     if (!(Time::GetTime() > lastShotTime + shotCooldown)) return;
     if (framesPassedSinceTargetCheck < CheckFrames) {
@@ -142,7 +145,8 @@ Routine Turret::C_AimToShootTarget() {
 }
 
 void Turret::Shoot(Character* target) {
-    if (!target) return;
+    // An aim that was under way when the level got its outcome ends without a shot.
+    if (!target || !ProgressManager::IsLevelInPlay()) return;
     Trace::Emit("turret_shot",
                 {{"turret", GetEntity().GetName()}, {"target", target->GetEntity().GetName()}});
     target->Die(GetTransform(), GetEntity().GetName(), bulletExplosionPower, bulletExplosionRadius,

@@ -3,7 +3,8 @@
 // switches its seeker on and warms it up; once ready it checks for targets at most once per
 // shotCooldown seconds plus eleven frames and takes the oldest character that entered its
 // target volume: the head turns onto it within 0.5 s and the shot kills it with a blast,
-// guard or player alike, as the volume's layer mask allows. The turret never fails the level.
+// guard or player alike, as the volume's layer mask allows. The turret never fails the level,
+// and once the level has its outcome it neither looks for targets nor shoots.
 // Deactivate switches the seeker off, stops it shooting and returns it to Deactive, so a later
 // Activate warms it up again.
 

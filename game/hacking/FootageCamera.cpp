@@ -77,11 +77,11 @@ void FootageCamera::Start() {
 
 void FootageCamera::Update() {
     if (!isActive) return;
-    if (detectingPlayer) {
+    // A level with an outcome is not watched: a win cannot be turned into a loss.
+    if (detectingPlayer && ProgressManager::IsLevelInPlay()) {
         // Real time: a slowed game clock must not slow the catch.
         curDetectionTime += Time::GetUnscaledDeltaTime();
         if (curDetectionTime >= detectAfter) {
-            isActive = false;
             SetCameraState(false);
             caughtPlayer_ = true;
             ShootPlayer();
@@ -96,8 +96,9 @@ void FootageCamera::Update() {
 }
 
 void FootageCamera::SetCameraState(bool value) {
-    // A camera that has caught the player stays in its shot: the level is already lost.
-    if (caughtPlayer_) return;
+    // Once the level has its outcome (this camera's catch among them) the camera is left as
+    // it is: a caught camera stays in its shot.
+    if (!ProgressManager::IsLevelInPlay()) return;
     isActive = value;
     WaypointsPath* path = cameraFOV.Get();
     if (!path) return;

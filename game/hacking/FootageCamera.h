@@ -6,7 +6,7 @@
 // the body swings onto the player while the spot slides under him; then it shoots him.
 // MoveToNextPoint, bound in level data to a hack of the camera's console, slides the spot to
 // one of two hack positions (alternately, the second one first), holds it there and then turns
-// the console's Hackable off.
+// the console's Hackable off. Once the level has its outcome the camera catches nobody.
 
 #include <cstdint>
 
@@ -56,7 +56,8 @@ public:
     bool autoTraverseWayPoints = false;
 
     // Switches the camera on (watching, the sweep restarted) or off (the sweep stopped).
-    // Ignored once the camera has caught the player.
+    // Ignored once the level has its outcome, so a camera that caught the player stays in its
+    // shot.
     void SetCameraState(bool value);
     // Stops the sweep and starts a hack move; a second call during a move runs a second move
     // beside the first.

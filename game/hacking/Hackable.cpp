@@ -95,11 +95,23 @@ void Hackable::OnDisable() {
     }
     // Disabling stops the hack routine; left as it was, the player's lock would stay set and
     // no device of the level could be hacked again.
+    DropRunningHack();
+}
+
+void Hackable::DropRunningHack() {
+    if (!hackRunning_) return;
+    hackRunning_ = false;
+    if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
+    SFXPlayer::Stop(hackStartSFXID, 0);
+}
+
+void Hackable::AbandonHackAtLevelEnd() {
+    StopRoutine("Hacking");
     if (hackRunning_) {
-        hackRunning_ = false;
-        if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
-        SFXPlayer::Stop(hackStartSFXID, 0);
+        DropRunningHack();
+        TraceEvent("hack_cancelled");
     }
+    ReleaseHackUIPanel();
 }
 
 void Hackable::DisplayHackUIPanel() {
@@ -150,11 +162,11 @@ void Hackable::OnHackingRangeExit(Collider*) {
 }
 
 void Hackable::OnLevelCompleted() {
-    ReleaseHackUIPanel();
+    AbandonHackAtLevelEnd();
 }
 
 void Hackable::OnLevelFailed() {
-    ReleaseHackUIPanel();
+    AbandonHackAtLevelEnd();
 }
 
 void Hackable::Hack() {
@@ -162,6 +174,8 @@ void Hackable::Hack() {
     // Without a player there is nobody to hold the lock, and a routine cannot run on a
     // disabled device; either way the lock must not be taken.
     if (!p || p->IsCurrentlyHacking() || !IsActiveAndEnabled()) return;
+    // A level with an outcome is not hacked.
+    if (!ProgressManager::IsLevelInPlay()) return;
     p->SetCurrentlyHacking(true);
     SetClickableActive(false);
     // Looped: the clip is shorter than most hacks and must sound for the whole of one; success,

@@ -5,7 +5,8 @@
 // hackingTime while the bar fills; moving cancels it and the hack is offered again a second
 // later while the player stays in range. On success the device runs HackAction (devices
 // override it) and may turn itself off after autoTurnOffDuration. One hack runs at a time in
-// the level: the lock is the player's hacking flag.
+// the level: the lock is the player's hacking flag. A hack still running when the level gets
+// its outcome is dropped without its action.
 
 #include <string>
 
@@ -109,6 +110,12 @@ private:
     friend void RegisterGameHackingTypes();
 
     void SetClickableActive(bool active);
+    // Ends a running hack without its action: releases the player's lock and stops the
+    // in-progress sound. Nothing without a running hack.
+    void DropRunningHack();
+    // The level got its outcome: a running hack is dropped (its routine stopped: no action,
+    // no OnHack, no report) and the panel goes back to the pool.
+    void AbandonHackAtLevelEnd();
     // Writes a hacking event to the run trace with this device's entity name.
     void TraceEvent(const char* event) const;
     void ListenToProgress();

@@ -3,7 +3,6 @@
 #include "game/guards/CustomTrigger.h"
 #include "game/hacking/DeviceMotion.h"
 #include "game/level/Character.h"
-#include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "kit/core/ProgressManager.h"
 #include "platform/audio/AudioClip.h"
@@ -53,17 +52,16 @@ void HackableKillerTrigger::Switch() {
 void HackableKillerTrigger::Triggered(Collider* coll) {
     Character* character = coll ? coll->GetEntity().GetComponent<Character>() : nullptr;
     if (!character) return;
+    const bool isPlayer = coll->GetEntity().GetComponent<Player>() != nullptr;
+    // A level that has its outcome is neither failed nor lost again: the player is spared.
+    if (isPlayer && !ProgressManager::IsLevelInPlay()) return;
     // A character dies once: a second collider of the same character (or a late contact)
     // must neither replay the kill sound nor fail the level a second time.
     if (character->IsDead()) return;
     device_detail::PlayRandomClip(triggeredSFXS, sfxVolume);
-    // The level fails before the player dies: the player's own death fails a level that is
-    // still running, which would raise the failure a second time. A level that has already
-    // ended (caught by a guard first) is not failed again.
-    if (coll->GetEntity().GetComponent<Player>()) {
-        LevelManager* manager = LevelManager::Instance.Get();
-        if (!manager || manager->IsLevelActive()) ProgressManager::FailCurrentLevel();
-    }
+    // The level fails before the player dies: the player's own death would fail it too, and
+    // a level fails once.
+    if (isPlayer) ProgressManager::FailCurrentLevel();
     const std::string& killerID = GetEntity().GetName();
     CustomTrigger* zone = killerTrigger.Get();
     if (useBombForce && zone) {

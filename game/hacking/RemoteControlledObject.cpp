@@ -11,6 +11,7 @@
 #include "game/level/Player.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/camera_ui/Joystick.h"
+#include "kit/core/ProgressManager.h"
 #include "kit/motion/CompactCouroutines.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -232,8 +233,9 @@ void RemoteControlledObject::OnTargetHit(Collider* other) {
     (void)other;
     // Only a driven vehicle goes off: a parked or stopped one would hand control back to the
     // player in the middle of someone else's drive, and pieces flying through the zone after
-    // the blast must not set it off twice.
-    if (!canMove || exploded_) return;
+    // the blast must not set it off twice. A level with its outcome sees no blast, so no
+    // hand-back either.
+    if (!canMove || exploded_ || !ProgressManager::IsLevelInPlay()) return;
     exploded_ = true;
 
     if (Entity* tnt = TNTObject.Get()) tnt->SetActive(false);

@@ -51,6 +51,10 @@ void LevelManager::Start() {
     }
 }
 
+bool LevelManager::IsLevelActive() const {
+    return ProgressManager::IsLevelInPlay();
+}
+
 int LevelManager::GetCurrentLevel() const {
     return Prefs::GetInt(PlayerPrefKeys::CurrentLevel, 1);
 }
@@ -64,7 +68,6 @@ void LevelManager::ReachedWinArea(Collider*) {
 }
 
 void LevelManager::CloseLevel() {
-    isLevelActive_ = false;
     if (winTrigger) winTrigger->GetEntity().SetActive(false);
 }
 

@@ -26,8 +26,10 @@ public:
     // Shows "Level <number>".
     Ref<Text> levelText;
 
-    // Play is going on: true from creation until the level is won or lost.
-    bool IsLevelActive() const { return isLevelActive_; }
+    // Play is going on: true from the level's load until it is won or lost. This is
+    // progression's IsLevelInPlay, the one rule every actor asks before it fails, kills, hacks
+    // or rewards; it is already false when the outcome's listeners run.
+    bool IsLevelActive() const;
     // The value stored under "CURRENT_LEVEL", 1 when absent.
     int GetCurrentLevel() const;
     // bomb.
@@ -35,10 +37,10 @@ public:
 
     // A collider accepted by the win area entered it: completes the current level.
     void ReachedWinArea(Collider* col);
-    // OnLevelCompleted listener: ends play, closes the win area, stores the counters and adds
+    // OnLevelCompleted listener: closes the win area, stores the counters and adds
     // 100 to 150 coins.
     void WonCurrentLevel();
-    // OnLevelFailed listener: ends play and closes the win area.
+    // OnLevelFailed listener: closes the win area.
     void LostCurrentLevel();
 
     // Becomes Instance unless a live manager holds it.
@@ -51,11 +53,11 @@ public:
     void Start() override;
 
 private:
+    // Deactivates the win area, so that it cannot fire again.
     void CloseLevel();
     // Adds units of "coins" through the consumables manager.
     void RewardCoins(int units);
 
-    bool isLevelActive_ = true;
     bool listensToProgress_ = false;
     ListenerToken winAreaToken_;
 };

@@ -1,7 +1,5 @@
 #include "game/level/Player.h"
 
-#include "game/level/LevelManager.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -89,8 +87,7 @@ void Player::FailIfStillPlaying() {
     // Guards, cameras and killer triggers fail the level before they kill the player; a death
     // from anything else (a turret aimed at the player) must not leave a running level with a
     // dead player in it.
-    LevelManager* manager = LevelManager::Instance.Get();
-    if (manager && manager->IsLevelActive()) ProgressManager::FailCurrentLevel();
+    if (ProgressManager::IsLevelInPlay()) ProgressManager::FailCurrentLevel();
 }
 
 void Player::OnLevelCompleted() {

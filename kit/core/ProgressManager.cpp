@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 
+#include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSceneManager.h"
 #include "kit/core/VelnoSettings.h"
 #include "platform/core/Engine.h"
@@ -37,6 +39,7 @@ void ProgressManager::Initialize() {
     settings = VelnoSettings::GetSettings<ProgressManagerSettings>();
     if (!IsRunning()) return;
     const ProgressManagerSettings& s = *settings;
+    levelInPlay = true;
 
     const int sceneCount = Engine::Get().GetSceneManager().GetSceneCountInBuildSettings();
     if (s.Level1IndexInBuild < 0 || s.Level1IndexInBuild > sceneCount) {
@@ -71,6 +74,8 @@ void ProgressManager::Initialize() {
 
 void ProgressManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
     if (!IsRunning() || !scene) return;
+    // A freshly loaded scene is played anew, whatever the last one's outcome was.
+    levelInPlay = true;
     if (scene->GetName() == "Splash" && settings->AutoLoadAtSplash) {
         LoadCurrentLevel();
         return;
@@ -111,10 +116,21 @@ int ProgressManager::GetNextLevelNumber() {
     return curLevelNumber;
 }
 
+bool ProgressManager::CheckLevelInPlay(const char* operation) {
+    if (levelInPlay) return true;
+    VelnoDebugger::Log("Progress Manager",
+                       std::string(operation) + " ignored: level " +
+                           std::to_string(curLevelNumber) + " already has its outcome.",
+                       VelnoDebugger::LogType::Verbose);
+    return false;
+}
+
 void ProgressManager::CompleteCurrentLevel() {
-    if (!IsRunning()) return;
+    if (!IsRunning() || !CheckLevelInPlay("CompleteCurrentLevel")) return;
     const int next = GetNextLevelNumber();
     if (next > curLevelNumber) {
+        // Ended before anything is stored or heard: no listener can act on a won level.
+        levelInPlay = false;
         if (settings->IncreaseAtWinScreen) SaveCurrentLevelNumber(next);
         Raise("OnLevelCompleted", OnLevelCompleted);
     } else {
@@ -123,7 +139,8 @@ void ProgressManager::CompleteCurrentLevel() {
 }
 
 void ProgressManager::FailCurrentLevel() {
-    if (!IsRunning()) return;
+    if (!IsRunning() || !CheckLevelInPlay("FailCurrentLevel")) return;
+    levelInPlay = false;
     Raise("OnLevelFailed", OnLevelFailed);
 }
 
@@ -155,6 +172,7 @@ void ProgressManager::ResetForTesting() {
         e->RemoveAllListeners();
     }
     settings.Reset();
+    levelInPlay = true;
     totalLevelsCount = 0;
     loopingLevels = 0;
     curLevelIndexBuild = 0;

@@ -53,10 +53,16 @@ public:
     // The number after the current one; without LoopLevels it stops at the last level.
     static int GetNextLevelNumber();
     // The current level was won: stores the next number (with IncreaseAtWinScreen) and raises
-    // OnLevelCompleted, or raises OnGameCompleted after the last level without looping.
+    // OnLevelCompleted, or raises OnGameCompleted after the last level without looping (which
+    // leaves the level in play). Ignored once the level has an outcome.
     static void CompleteCurrentLevel();
-    // The current level was lost: raises OnLevelFailed.
+    // The current level was lost: raises OnLevelFailed. Ignored once the level has an outcome.
     static void FailCurrentLevel();
+    // True while the loaded level has no outcome yet: from each scene load until the first
+    // CompleteCurrentLevel that raises OnLevelCompleted, or the first FailCurrentLevel. It is
+    // false before either event's listeners run. An outcome is final: every actor that can
+    // fail, kill, hack or reward asks this before acting.
+    static bool IsLevelInPlay() { return levelInPlay; }
     // Loads the current level's scene through the scene manager's transition.
     static void LoadCurrentLevel();
     // Advances, stores and loads the next level; raises nothing.
@@ -79,7 +85,11 @@ private:
     // of whatever its listeners do.
     static void Raise(const char* name, GameEvent& event);
 
+    // Refuses a second outcome for one level, with a line naming the call.
+    static bool CheckLevelInPlay(const char* operation);
+
     static inline ListenerToken sceneLoadedToken;
+    static inline bool levelInPlay = true;
 };
 
 }  // namespace nw

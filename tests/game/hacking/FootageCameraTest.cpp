@@ -21,6 +21,7 @@
 #include "platform/core/LevelLoader.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -130,14 +131,83 @@ TEST_F(FootageCameraTest, WatchVolumeHoldingThePlayerForDetectAfterFailsTheLevel
     EXPECT_NEAR(SpotPosition().z, p.z, 1e-4f);
 
     // Nothing brings the camera back to fail the level again (before the lose screen's
-    // replay reloads the level).
+    // replay reloads the level): switched on, it stays in its shot.
     cam.SetCameraState(true);
+    EXPECT_FALSE(cam.IsActive());
     engine.RunSeconds(0.5f);
+    EXPECT_NEAR(SpotPosition().x, p.x, 1e-4f);
     EXPECT_EQ(Count("OnLevelFailed"), 1);
     const std::vector<std::string> caught = TraceLines(trace, "\"player_caught\"");
     ASSERT_EQ(caught.size(), 1u);
     EXPECT_NE(caught[0].find(R"("by":"Camera 1")"), std::string::npos) << caught[0];
 }
+
+TEST_F(FootageCameraTest, ACameraOverTheWinAreaCannotUndoTheWin) {
+    FootageCamera& cam = Place([](FootageCamera& c) {
+        c.autoTraverseWayPoints = false;
+        c.detectAfter = 0.5f;
+    });
+    const std::string trace = OpenTrace();
+    Find("WinArea").GetTransform().SetPosition(kSpotRest);
+    PlacePlayer(kSpotRest);
+    engine.RunFrames(2);
+    ASSERT_EQ(Count("OnLevelCompleted"), 1);
+    ASSERT_TRUE(cam.IsDetectingPlayer());
+    const int stored = Prefs::GetInt(ProgressManager::LevelNumberKey, -1);
+    EXPECT_EQ(stored, 2);
+
+    // Long past the camera's time, and past the lose screen's replay delay.
+    engine.RunSeconds(2.0f);
+    EXPECT_FALSE(cam.HasCaughtPlayer());
+    EXPECT_FALSE(GetPlayer().IsDead());
+    EXPECT_EQ(Count("OnLevelFailed"), 0);
+    EXPECT_EQ(Count("OnLevelReplayed"), 0);
+    EXPECT_EQ(Prefs::GetInt(ProgressManager::LevelNumberKey, -1), stored);
+    EXPECT_TRUE(TraceLines(trace, "\"player_caught\"").empty());
+}
+
+struct TurretWinCase {
+    const char* name;
+    float aimedFor;  // seconds the turret aims at the player before the win; < 0: won first
+};
+
+class TurretAfterTheWinTest : public FootageCameraTest,
+                              public ::testing::WithParamInterface<TurretWinCase> {};
+
+TEST_P(TurretAfterTheWinTest, ATurretAimedAtThePlayerNeverFires) {
+    StartLevel();
+    Entity* root = Instantiate(*Template("templates/Turret"));
+    ASSERT_NE(root, nullptr);
+    root->GetTransform().SetPosition({10, 0, 0});
+    Turret& turret = *root->GetComponent<Turret>();
+    turret.targetsSeekerTrigger->SetLayers(1u << 8);  // the player's layer
+    turret.Activate();
+    engine.RunSeconds(2.1f);
+    ASSERT_TRUE(turret.IsReadyToShoot());
+    const std::string trace = OpenTrace();
+
+    const float aimedFor = GetParam().aimedFor;
+    if (aimedFor < 0) ProgressManager::CompleteCurrentLevel();
+    PlacePlayer({9, 0, 0});
+    if (aimedFor >= 0) {
+        // Taken off the list when the aim starts.
+        ASSERT_TRUE(RunUntil([&] { return turret.GetTargetsInTrigger().empty(); }, 120));
+        engine.RunSeconds(aimedFor);
+        ProgressManager::CompleteCurrentLevel();
+    }
+    ASSERT_EQ(Count("OnLevelCompleted"), 1);
+    engine.RunSeconds(3);
+    EXPECT_FALSE(GetPlayer().IsDead());
+    EXPECT_EQ(Count("OnLevelFailed"), 0);
+    EXPECT_TRUE(TraceLines(trace, "\"turret_shot\"").empty());
+    // Won first, the turret never even took the player up as a target.
+    if (aimedFor < 0) EXPECT_EQ(turret.GetTargetsInTrigger().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcome, TurretAfterTheWinTest,
+                         ::testing::Values(TurretWinCase{"WonBeforeHeWalksIn", -1},
+                                           TurretWinCase{"WonDuringTheAim", 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FootageCameraTest, SwitchedOffItNeitherCountsNorForgetsTheTimeAlreadyCounted) {
     FootageCamera& cam = Place([](FootageCamera& c) {

@@ -21,6 +21,7 @@
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -331,6 +332,15 @@ TEST_F(DeviceLevelTest, KillerTriggersKillGuardsInsideAndThePlayerFailsTheLevelO
     killer.Triggered(Find("Player").GetComponent<Collider>());
     engine.RunFrames(2);
     EXPECT_EQ(fails, 1);
+}
+
+TEST_F(DeviceLevelTest, AKillerTriggerSparesThePlayerOnceTheLevelIsWon) {
+    Get<HackableKillerTrigger>("Killer").Activate();
+    ProgressManager::CompleteCurrentLevel();
+    StandAt({6, 0.05f, 0});
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_EQ(fails, 0);
+    EXPECT_EQ(Prefs::GetInt(ProgressManager::LevelNumberKey, -1), 2);
 }
 
 TEST_F(DeviceLevelTest, TheEnemyKillerTriggerKillsAGuardWalkingIn) {

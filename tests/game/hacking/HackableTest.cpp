@@ -303,5 +303,39 @@ TEST_F(HackSoundTest, TheInProgressSoundLastsTheWholeHackAndEndsWithIt) {
     EXPECT_FALSE(InProgressPlaying());
 }
 
+class HackAtTheOutcomeTest : public HackableTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HackAtTheOutcomeTest, ARunningHackIsCancelledWithoutItsActionOrReport) {
+    const bool won = GetParam();
+    const std::string trace = OpenTrace();
+    int hacks = 0;
+    door->OnHack.AddListener([&] { ++hacks; });
+    StandAt(kAtDoor);
+    door->GetHackingUIPanel()->HackButtonPressed();
+    engine.RunFrames(10);
+    ASSERT_TRUE(player->IsCurrentlyHacking());
+
+    won ? ProgressManager::CompleteCurrentLevel() : ProgressManager::FailCurrentLevel();
+    EXPECT_FALSE(player->IsCurrentlyHacking());
+    EXPECT_EQ(door->GetHackingUIPanel(), nullptr);
+    EXPECT_EQ(TakenPanels(), 0);
+    // Past the hacking time (and short of the lose screen's replay).
+    engine.RunSeconds(0.8f);
+    EXPECT_FALSE(door->IsHacked());
+    EXPECT_TRUE(door->journal.empty());
+    EXPECT_EQ(hacks, 0);
+    for (const std::string& line : AnalyticsLines()) {
+        EXPECT_EQ(line.find("hacked"), std::string::npos) << line;
+    }
+    EXPECT_EQ(HackEvents(trace), (std::vector<std::string>{"hack_offered Door", "hack_started Door",
+                                                           "hack_cancelled Door"}));
+    // Nor can a hack start now.
+    door->Hack();
+    EXPECT_FALSE(player->IsCurrentlyHacking());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcome, HackAtTheOutcomeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
 }  // namespace
 }  // namespace nw::test

@@ -482,6 +482,18 @@ TEST_F(VehicleLevelTest, AHitBlowsUpTheCarKillsCharactersInRangeAndReturnsContro
         EXPECT_NE(line.find("\"killer\":\"Car\""), std::string::npos);
 }
 
+TEST_F(VehicleLevelTest, AfterTheWinAHitSetsNothingOffAndHandsNothingBack) {
+    TakeOverCar();
+    engine.RunFrames(1);
+    ProgressManager::CompleteCurrentLevel();
+    PushIntruderIntoCar();
+    EXPECT_FALSE(car->IsExploded());
+    EXPECT_FALSE(Get<Enemy>("Guard").IsDead());
+    engine.RunSeconds(2.5f);
+    EXPECT_FALSE(player->GetCanMove());
+    EXPECT_EQ(releases, 0);
+}
+
 TEST_F(VehicleLevelTest, DisableMovingStopsTheCarForGoodWithoutHandingBack) {
     TakeOverCar();
     Stick(0, 1);

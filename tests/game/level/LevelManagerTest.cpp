@@ -139,12 +139,13 @@ TEST_F(LevelManagerTest, AfterALossTheWinAreaIsClosedAndTheLevelReplaysOneSecond
     EXPECT_TRUE(Find("WinArea").IsActiveSelf());
 }
 
-TEST_F(LevelManagerTest, TwoFailuresWithinASecondReplayOnceASecondAfterTheSecond) {
+TEST_F(LevelManagerTest, ASecondFailureIsIgnoredAndTheLevelReplaysOnceASecondAfterTheFirst) {
     StartLevel();
     ProgressManager::FailCurrentLevel();
     engine.RunSeconds(0.5f);
     ProgressManager::FailCurrentLevel();
-    engine.RunSeconds(0.9f);
+    EXPECT_EQ(Count("OnLevelFailed"), 1);
+    engine.RunSeconds(0.4f);
     EXPECT_EQ(Count("OnLevelReplayed"), 0);
     engine.RunSeconds(0.15f);
     EXPECT_EQ(Count("OnLevelReplayed"), 1);

@@ -88,12 +88,17 @@ const char* kWin = R"({"type": "LevelWinScreen", "myUIEG": {"ref": "Win"},
 
 TEST_F(LevelScreensTest, TheWinScreenShowsOnAWinAndItsButtonsLeaveIt) {
     StartLevel(ScreenEntity("Win", kWin, {"NextButton", "ReplayButton"}));
+    EXPECT_FALSE(Get<UIElementGroup>("Win").IsVisible());
+    ProgressManager::FailCurrentLevel();
+    EXPECT_FALSE(Get<UIElementGroup>("Win").IsVisible());
+    // A lost level is not won: replayed, it can be.
+    ProgressManager::ReplayCurrentLevel();
+    engine.RunFrames(1);
+    replays = 0;
+
     UIElementGroup& group = Get<UIElementGroup>("Win");
     Button& next = Get<Button>("Win/Panel/NextButton");
     Button& replay = Get<Button>("Win/Panel/ReplayButton");
-    EXPECT_FALSE(group.IsVisible());
-
-    ProgressManager::FailCurrentLevel();
     EXPECT_FALSE(group.IsVisible());
     ProgressManager::CompleteCurrentLevel();
     EXPECT_TRUE(group.IsVisible());
@@ -126,17 +131,17 @@ TEST_F(LevelScreensTest, ScreensWithoutButtonsStillShowAndHide) {
     StartLevel(
         ScreenEntity("Win", R"({"type": "LevelWinScreen", "myUIEG": {"ref": "Win"}})", {}) + "," +
         ScreenEntity("Lose", R"({"type": "LevelLoseScreen", "myUIEG": {"ref": "Lose"}})", {}));
-    LevelWinScreen& win = Get<LevelWinScreen>("Win");
-    LevelLoseScreen& lose = Get<LevelLoseScreen>("Lose");
-    ProgressManager::CompleteCurrentLevel();
     ProgressManager::FailCurrentLevel();
-    EXPECT_TRUE(Get<UIElementGroup>("Win").IsVisible());
     EXPECT_TRUE(Get<UIElementGroup>("Lose").IsVisible());
-    win.Next();
-    lose.Replay();
-    EXPECT_FALSE(Get<UIElementGroup>("Win").IsVisible());
+    Get<LevelLoseScreen>("Lose").Replay();
     EXPECT_FALSE(Get<UIElementGroup>("Lose").IsVisible());
     EXPECT_EQ(replays, 1);
+
+    engine.RunFrames(1);
+    ProgressManager::CompleteCurrentLevel();
+    EXPECT_TRUE(Get<UIElementGroup>("Win").IsVisible());
+    Get<LevelWinScreen>("Win").Next();
+    EXPECT_FALSE(Get<UIElementGroup>("Win").IsVisible());
 }
 
 TEST_F(LevelScreensTest, TheKitLoseScreenShowsOnALossAndReplays) {
@@ -145,14 +150,17 @@ TEST_F(LevelScreensTest, TheKitLoseScreenShowsOnALossAndReplays) {
                             {"ReplayButton"}));
     UIElementGroup& group = Get<UIElementGroup>("Lose");
     Button& replay = Get<Button>("Lose/Panel/ReplayButton");
-    ProgressManager::CompleteCurrentLevel();
-    EXPECT_FALSE(group.IsVisible());
     ProgressManager::FailCurrentLevel();
     EXPECT_TRUE(group.IsVisible());
     EXPECT_TRUE(replay.IsInteractable());
     engine.RunSeconds(0.2f);
     Tap("ReplayButton");
     EXPECT_EQ(replays, 1);
+
+    // In the replayed level a win leaves it hidden.
+    engine.RunFrames(1);
+    ProgressManager::CompleteCurrentLevel();
+    EXPECT_FALSE(Get<UIElementGroup>("Lose").IsVisible());
 }
 
 TEST_F(LevelScreensTest, ADisabledScreenNoLongerListens) {

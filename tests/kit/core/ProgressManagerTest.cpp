@@ -308,17 +308,66 @@ TEST_F(ProgressManagerTest, TraceShowsEachEventBeforeWhatItsListenersDo) {
     StartGame("");
     Frames();
     ASSERT_TRUE(Trace::Open(path));
-    PM::OnLevelCompleted.AddListener([] { Trace::Emit("Listener"); });
-    PM::CompleteCurrentLevel();
+    PM::OnLevelFailed.AddListener([] { Trace::Emit("Listener"); });
     PM::FailCurrentLevel();
     Trace::Close();
 
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_EQ(lines, (Steps{Trace::Format("OnLevelCompleted", {{"level", 1}}),
-                            Trace::Format("Listener", {}),
-                            Trace::Format("OnLevelFailed", {{"level", 1}})}));
+    EXPECT_EQ(lines, (Steps{Trace::Format("OnLevelFailed", {{"level", 1}}),
+                            Trace::Format("Listener", {})}));
+}
+
+TEST_F(ProgressManagerTest, AnOutcomeIsFinalUntilTheLevelIsLoadedAgain) {
+    StartGame("");
+    Frames();
+    bool inPlayForListeners = true;
+    for (GameEvent* e : {&PM::OnLevelCompleted, &PM::OnLevelFailed}) {
+        e->AddListener([&] { inPlayForListeners = PM::IsLevelInPlay(); });
+    }
+    auto outcome = [](bool win) { win ? PM::CompleteCurrentLevel() : PM::FailCurrentLevel(); };
+    struct Case {
+        bool winFirst;
+        bool winSecond;
+    };
+    for (const Case c :
+         {Case{true, false}, Case{true, true}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.winFirst ? "won" : "lost") + ", then " +
+                     (c.winSecond ? "won" : "lost"));
+        ASSERT_TRUE(PM::IsLevelInPlay());
+        TakeJournal();
+        const int storedBefore = Stored();
+        outcome(c.winFirst);
+        EXPECT_EQ(TakeJournal(),
+                  Steps{std::string(c.winFirst ? "OnLevelCompleted" : "OnLevelFailed") + " 1"});
+        // The outcome's listeners already see the level out of play.
+        EXPECT_FALSE(inPlayForListeners);
+        const int stored = Stored();
+        EXPECT_EQ(stored, c.winFirst ? 2 : storedBefore);
+
+        // A second outcome raises nothing and leaves the stored number alone.
+        outcome(c.winSecond);
+        EXPECT_EQ(TakeJournal(), Steps{});
+        EXPECT_EQ(Stored(), stored);
+        EXPECT_FALSE(PM::IsLevelInPlay());
+
+        // The replayed level is played anew.
+        PM::ReplayCurrentLevel();
+        Frames();
+        inPlayForListeners = true;
+    }
+}
+
+TEST_F(ProgressManagerTest, CompletingTheGameLeavesTheLevelInPlay) {
+    Prefs::SetInt(PM::LevelNumberKey, 3);
+    StartGame(R"("LoopLevels": false)");
+    Frames();
+    TakeJournal();
+    PM::CompleteCurrentLevel();
+    EXPECT_TRUE(PM::IsLevelInPlay());
+    PM::CompleteCurrentLevel();
+    EXPECT_EQ(TakeJournal(), (Steps{"OnGameCompleted 3", "OnGameCompleted 3"}));
 }
 
 }  // namespace
