@@ -1,6 +1,9 @@
 #include "game/guards/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "game/guards/CustomTrigger.h"
 #include "game/guards/Distraction.h"
@@ -31,6 +34,14 @@ constexpr float ArrivalDistance = 0.1f;
 constexpr float ShotDelay = 0.35f;
 // Seconds of the short body turns.
 constexpr float BodyTurnTime = 0.5f;
+
+std::string FormatPoint(const Vector3& p) {
+    return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z);
+}
+
+float FlatDistance(const Vector3& a, const Vector3& b) {
+    return glm::length(Vector2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -275,8 +286,26 @@ void Enemy::OnDistract(Distraction* distraction, bool run) {
     curDistraction = distraction;
     StopEnemyRoutines();
     const Vector3 destination = distraction->GetDistractionDestinationPoint();
-    movingToPointEnumerator = StartRoutine(
-        C_MovingToPoint(destination, run, [this] { FaceDistraction(); }), "C_MovingToPoint");
+    const Ref<Distraction> followed = distraction;
+    movingToPointEnumerator =
+        StartRoutine(C_MovingToPoint(
+                         destination, run, [this] { FaceDistraction(); },
+                         [this, followed, destination] {
+                             WatchDistractionFromHere(followed.Get(), destination);
+                         }),
+                     "C_MovingToPoint");
+}
+
+void Enemy::WatchDistractionFromHere(Distraction* distraction, const Vector3& point) {
+    if (distraction && std::find(unreachableDistractions_.begin(), unreachableDistractions_.end(),
+                                 distraction) == unreachableDistractions_.end()) {
+        unreachableDistractions_.emplace_back(distraction);
+        Log::Warning("Enemy on \"" + GetEntity().GetPath() + "\": the point " + FormatPoint(point) +
+                     " of distraction \"" + distraction->GetEntity().GetPath() +
+                     "\" cannot be reached on the navigation mesh; the guard watches it from "
+                     "where it stands");
+    }
+    FaceDistraction();
 }
 
 void Enemy::FaceDistraction() {
@@ -335,6 +364,10 @@ void Enemy::TurnBody(const Quaternion& end) {
 Routine Enemy::C_TraversingWaypoints() {
     if (wayPoints.empty()) co_return;
     if (curWaypointIndex >= static_cast<int>(wayPoints.size())) curWaypointIndex = 0;
+    if (!SkipUnreachableSteps()) {
+        StandGuard();
+        co_return;
+    }
     const WaypointsHolder::WayPoint step = wayPoints[curWaypointIndex];
     if (step.IsRotation) {
         SetAnimationState(AnimationStates::Idle);
@@ -347,6 +380,11 @@ Routine Enemy::C_TraversingWaypoints() {
         movingEnumerator = StartRoutine(C_WalkInPath(), "C_WalkInPath");
         const RoutineHandle walk = movingEnumerator;
         co_await walk;
+        if (IsStepUnreachable(curWaypointIndex)) {
+            // Skipped without its pause: on to the next step that can be reached.
+            traversingEnumerator = StartRoutine(C_TraversingWaypoints(), "C_TraversingWaypoints");
+            co_return;
+        }
         if (step.DelayAtWayPoint > 0) SetAnimationState(AnimationStates::Idle);
     }
     co_await Yielders::GetWaitForSeconds(step.DelayAtWayPoint);
@@ -360,7 +398,10 @@ Routine Enemy::C_WalkInPath() {
     const Vector3 p = GetStepPoint(wayPoints[curWaypointIndex]);
     const Vector3 target(p.x, GetTransform().GetPosition().y, p.z);
     if (glm::distance(GetTransform().GetPosition(), target) < ArrivalDistance) co_return;
-    SetAgentDestination(target);
+    if (!TrySetDestination(target)) {
+        MarkStepUnreachable(curWaypointIndex);
+        co_return;
+    }
     const float speed = navAgent ? navAgent->GetSpeed() : walkSpeed;
     SetAnimationState(speed > walkSpeed ? AnimationStates::Run : AnimationStates::Walk);
     while (glm::distance(GetTransform().GetPosition(), target) > ArrivalDistance) {
@@ -385,11 +426,16 @@ Routine Enemy::C_RotatingFOV(float yRot) {
     if (fieldOfView) cone.SetLocalRotation(to);
 }
 
-Routine Enemy::C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination) {
+Routine Enemy::C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination,
+                               std::function<void()> onUnreachable) {
     // The cone looks straight ahead while the guard moves.
     StartRotatingFOV(0.0f);
-    const Vector3 target(point.x, GetTransform().GetPosition().y, point.z);
-    SetAgentDestination(target);
+    const Vector3 target = GroundTarget(point);
+    if (!TrySetDestination(target) && !IsNear(target)) {
+        SetAnimationState(AnimationStates::Idle);
+        if (onUnreachable) onUnreachable();
+        co_return;
+    }
     SetAnimationState(run ? AnimationStates::Run : AnimationStates::Walk);
     while (glm::distance(GetTransform().GetPosition(), target) > ArrivalDistance) {
         co_await NextFrame{};
@@ -402,8 +448,23 @@ Routine Enemy::C_ReturningToNormalWaypoint() {
     // Without patrol steps there is nowhere to return to: the guard stays where it is.
     if (wayPoints.empty()) co_return;
     StopRoutine(movingToPointEnumerator);
+    // The first step, or when it cannot be reached the first one after it that can.
+    int back = -1;
+    for (int i = 0; i < static_cast<int>(wayPoints.size()) && back < 0; ++i) {
+        if (IsStepUnreachable(i)) continue;
+        const Vector3 target = GroundTarget(GetStepPoint(wayPoints[i]));
+        if (IsNear(target) || TrySetDestination(target)) {
+            back = i;
+        } else {
+            MarkStepUnreachable(i);
+        }
+    }
+    if (back < 0) {
+        StandGuard();
+        co_return;
+    }
     movingToPointEnumerator = StartRoutine(
-        C_MovingToPoint(GetStepPoint(wayPoints[0]), false, nullptr), "C_MovingToPoint");
+        C_MovingToPoint(GetStepPoint(wayPoints[back]), false, nullptr), "C_MovingToPoint");
     const RoutineHandle move = movingToPointEnumerator;
     co_await move;
     TurnBody(LookRotation(startForwardDirection));
@@ -430,6 +491,66 @@ void Enemy::SetAgentSpeed(float speed) {
 
 void Enemy::SetAgentDestination(const Vector3& target) {
     if (NavMeshAgent* agent = navAgent.Get()) agent->SetDestination(target);
+}
+
+bool Enemy::TrySetDestination(const Vector3& target) {
+    NavMeshAgent* agent = navAgent.Get();
+    if (!agent) return false;
+    if (agent->SetDestination(target) &&
+        FlatDistance(agent->GetDestination(), target) <= ArrivalDistance) {
+        return true;
+    }
+    agent->ResetPath();
+    return false;
+}
+
+Vector3 Enemy::GroundTarget(const Vector3& point) const {
+    return Vector3(point.x, GetTransform().GetPosition().y, point.z);
+}
+
+bool Enemy::IsNear(const Vector3& target) const {
+    return glm::distance(GetTransform().GetPosition(), target) <= ArrivalDistance;
+}
+
+bool Enemy::IsStepUnreachable(int index) const {
+    return index >= 0 && index < static_cast<int>(unreachableSteps_.size()) &&
+           unreachableSteps_[index];
+}
+
+void Enemy::MarkStepUnreachable(int index) {
+    if (index < 0 || index >= static_cast<int>(wayPoints.size())) return;
+    unreachableSteps_.resize(wayPoints.size(), false);
+    if (unreachableSteps_[index]) return;
+    unreachableSteps_[index] = true;
+    const Entity* point = wayPoints[index].WaypointTransform.Get();
+    Log::Warning("Enemy on \"" + GetEntity().GetPath() + "\": patrol step " +
+                 std::to_string(index) +
+                 (point ? " (\"" + point->GetPath() + "\")" : std::string()) + " at " +
+                 FormatPoint(GetStepPoint(wayPoints[index])) +
+                 " cannot be reached on the navigation mesh; the guard skips it");
+}
+
+bool Enemy::SkipUnreachableSteps() {
+    const int count = static_cast<int>(wayPoints.size());
+    for (int tried = 0; tried < count; ++tried) {
+        // Look-around steps turn the cone where the guard stands: they need no reaching.
+        if (wayPoints[curWaypointIndex].IsRotation || !IsStepUnreachable(curWaypointIndex)) {
+            return true;
+        }
+        curWaypointIndex = curWaypointIndex < count - 1 ? curWaypointIndex + 1 : 0;
+    }
+    return false;
+}
+
+void Enemy::StandGuard() {
+    SetAnimationState(AnimationStates::Idle);
+    if (NavMeshAgent* agent = navAgent.Get()) agent->ResetPath();
+    if (standingGuard_) return;
+    standingGuard_ = true;
+    Log::Warning("Enemy on \"" + GetEntity().GetPath() + "\": none of its " +
+                 std::to_string(wayPoints.size()) +
+                 " patrol steps can be reached on the navigation mesh; it stands guard where it "
+                 "is");
 }
 
 void Enemy::StopAgent() {

@@ -5,7 +5,8 @@
 // distractions and back to its patrol; the level alarm can send it chasing the player. When the
 // player stays in sight (of the cone or the surrounding sensor, whichever holds him) for
 // detectionTime seconds of real time the guard catches him once: the level fails at once and
-// 0.35 s later the guard shoots him. A chasing guard ignores distractions.
+// 0.35 s later the guard shoots him. A chasing guard ignores distractions. Points the navigation
+// mesh cannot take it to (patrol steps, distraction points) are logged once and skipped.
 
 #include <cstdint>
 #include <functional>
@@ -103,15 +104,21 @@ public:
     // The distraction ended: walk back to the first patrol step and resume patrolling.
     void OnDistractEnd();
 
-    // The patrol: one run per step, then the next step.
+    // The patrol: one run per step, then the next step. Walking steps found unreachable are
+    // skipped; when no step is left to patrol the guard stands guard where it is.
     Routine C_TraversingWaypoints();
-    // Walks to the current step's point.
+    // Walks to the current step's point; a point that cannot be reached marks the step
+    // unreachable (logged once) and ends the walk at once.
     Routine C_WalkInPath();
     // Turns the cone to local yaw yRot over the current step's RotationDelay.
     Routine C_RotatingFOV(float yRot);
-    // Moves to point (walking or running), then calls onReachDestination if given.
-    Routine C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination);
-    // Walks back to the first patrol step, turns to the starting facing and resumes the patrol.
+    // Moves to point (walking or running), then calls onReachDestination if given. A point the
+    // navigation mesh cannot take the guard to ends the move at once, standing, with
+    // onUnreachable called instead.
+    Routine C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination,
+                            std::function<void()> onUnreachable = {});
+    // Walks back to the first patrol step (the first reachable one when it cannot be reached),
+    // turns to the starting facing and resumes the patrol.
     Routine C_ReturningToNormalWaypoint();
 
     // Run-time state, read by owners and tests: the player found at Start, the distraction
@@ -126,6 +133,10 @@ public:
     bool IsChasingPlayer() const { return chasingPlayer; }
     AnimationStates GetAnimationState() const { return animationState; }
     const std::vector<WaypointsHolder::WayPoint>& GetWayPoints() const { return wayPoints; }
+    // True once the patrol step at index was found unreachable on the navigation mesh.
+    bool IsStepUnreachable(int index) const;
+    // True once the guard found nothing of its patrol it can reach and stands guard.
+    bool IsStandingGuard() const { return standingGuard_; }
 
     // Subscribes the six listeners.
     void OnEnable() override;
@@ -152,6 +163,23 @@ private:
     Vector3 GetStepPoint(const WaypointsHolder::WayPoint& step) const;
     void SetAgentSpeed(float speed);
     void SetAgentDestination(const Vector3& target);
+    // Gives the agent a path to target and tells whether it ends within arrival distance of
+    // it. When it does not (no path, a partial path, a point off the mesh) the agent's path is
+    // dropped, so the guard stands rather than walking somewhere else.
+    bool TrySetDestination(const Vector3& target);
+    // Target of a move to point: its x and z at the guard's own height.
+    Vector3 GroundTarget(const Vector3& point) const;
+    bool IsNear(const Vector3& target) const;
+    // Marks a patrol step unreachable, logging it the first time.
+    void MarkStepUnreachable(int index);
+    // Moves curWaypointIndex on past walking steps known to be unreachable; false when every
+    // step is one.
+    bool SkipUnreachableSteps();
+    // Nothing of the patrol can be reached: the guard stands where it is (logged once).
+    void StandGuard();
+    // The arrival action's replacement when distraction's point cannot be reached: logged
+    // once per distraction, the guard faces it from where it stands.
+    void WatchDistractionFromHere(Distraction* distraction, const Vector3& point);
     void StopAgent();
     // Recomputes playerInSight from the two sensors; leaving both resets the timer.
     void UpdatePlayerInSight();
@@ -178,6 +206,11 @@ private:
     RoutineHandle movingToPointEnumerator;
     std::vector<WaypointsHolder::WayPoint> wayPoints;
     AnimationStates animationState = AnimationStates::Idle;
+    // Patrol steps found unreachable (indexed like wayPoints, empty until one is), the
+    // distractions whose unreachable point was logged, and whether the guard stands guard.
+    std::vector<bool> unreachableSteps_;
+    std::vector<Ref<Distraction>> unreachableDistractions_;
+    bool standingGuard_ = false;
 
     // Listener tokens and the objects they were added to.
     struct Subscriptions {

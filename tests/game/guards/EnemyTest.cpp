@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -358,6 +359,140 @@ TEST_F(EnemyTest, ChaseIgnoresDistractionsAndEndsWithTheLevelWhilePatrolsGoOn) {
     EXPECT_GT(Flat(patroller.GetTransform().GetPosition(), patrolAt), 0.3f);
     chaser.ChasePlayer();
     EXPECT_FALSE(chaser.IsChasingPlayer());  // the level is over
+}
+
+// Lines of the log that contain text.
+int LogLinesWith(const LogCapture& log, const std::string& text) {
+    return static_cast<int>(
+        std::count_if(log.GetLines().begin(), log.GetLines().end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// A wall block of the shipped template centred at (5, 1, 0), two units wide; an island of floor
+// far beyond the level's floor, with no way onto it.
+constexpr const char* kWallAndIsland =
+    R"(, {"template": "templates/Wall", "name": "Block", "position": [5, 1, 0],
+          "scale": [2, 2, 2]})"
+    R"(, {"name": "Island", "position": [100, -0.5, 0], "scale": [10, 1, 10],
+          "components": [{"type": "BoxCollider"}]})";
+
+struct UnreachableCase {
+    const char* name;
+    const char* point;
+};
+
+class UnreachableStepTest : public EnemyTest,
+                            public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableStepTest, TheGuardLogsItOnceSkipsItAndPatrolsTheOthers) {
+    StartGuardLevel("[20, 0, -20]", kWallAndIsland +
+                                        Patrol({"[0, 0, 0]", GetParam().point, "[0, 0, 4]"},
+                                               {Step(0, 0), Step(1, 0), Step(2, 0)}) +
+                                        GuardAt("Guard", "[0, 0, 0]", WithPatrol));
+    Enemy& guard = GetGuard();
+    // Three rounds of the two reachable steps, 4 units apart at 2 units a second.
+    float nearestToLast = 100, nearestToFirstAfter = 100;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        engine.RunFrames(1);
+        const Vector3 p = guard.GetTransform().GetPosition();
+        nearestToLast = std::min(nearestToLast, Flat(p, {0, 0, 4}));
+        if (nearestToLast < 0.15f)
+            nearestToFirstAfter = std::min(nearestToFirstAfter, Flat(p, {0, 0, 0}));
+    }
+    EXPECT_TRUE(guard.IsStepUnreachable(1));
+    EXPECT_FALSE(guard.IsStepUnreachable(0));
+    EXPECT_FALSE(guard.IsStepUnreachable(2));
+    EXPECT_FALSE(guard.IsStandingGuard());
+    EXPECT_LT(nearestToLast, 0.15f);
+    EXPECT_LT(nearestToFirstAfter, 0.15f);
+    EXPECT_EQ(LogLinesWith(log, "\"Guard\": patrol step 1 (\"Patrol/P1\")"), 1);
+    EXPECT_EQ(LogLinesWith(log, "cannot be reached"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, UnreachableStepTest,
+                         ::testing::Values(UnreachableCase{"InsideAWall", "[5, 0, 0]"},
+                                           UnreachableCase{"OffTheFloor", "[0, 0, 45]"},
+                                           UnreachableCase{"OnAnotherIsland", "[100, 0, 0]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyTest, AGuardThatCanReachNoStepToReturnToStandsGuardAndSaysSo) {
+    // A standing guard whose steps lie inside the wall and off the floor is drawn away by a
+    // radio; when it ends, there is no step to walk back to.
+    StartGuardLevel(
+        "[20, 0, -20]",
+        kWallAndIsland + Patrol({"[5, 0, 0]", "[0, 0, 45]"}, {Step(0, 0), Step(1, 0)}) +
+            GuardAt("Guard", "[0, 0, -3]",
+                    WithPatrol + std::string(R"(, "Enemy.traverseWaypoints": false)")) +
+            R"(, {"name": "Radio", "position": [-3, 0, -3], "components": [{"type": "Distraction",
+                 "distractionLookPoint": {"ref": "Radio"},
+                 "distractionDestinationPoint": {"ref": "Radio"}}]})");
+    Enemy& guard = GetGuard();
+    auto& radio = Get<Distraction>("Radio");
+    radio.RegisterDistractable(guard.distractionObserver.Get());
+    radio.StartDistraction();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Flat(guard.GetTransform().GetPosition(), {-3, 0, -3}) < 0.15f;
+        },
+        4));
+    radio.StopDistraction();
+    engine.RunSeconds(2);
+    EXPECT_TRUE(guard.IsStandingGuard());
+    EXPECT_EQ(guard.GetAnimationState(), Enemy::AnimationStates::Idle);
+    EXPECT_LT(Flat(guard.GetTransform().GetPosition(), {-3, 0, -3}), 0.15f);
+    EXPECT_EQ(LogLinesWith(log, "\"Guard\": none of its 2 patrol steps can be reached"), 1);
+    EXPECT_EQ(LogLinesWith(log, "the guard skips it"), 2);
+
+    // Drawn away again, it comes back to the same: nothing more is logged.
+    radio.StartDistraction();
+    engine.RunSeconds(0.5f);
+    radio.StopDistraction();
+    engine.RunSeconds(1);
+    EXPECT_EQ(LogLinesWith(log, "can be reached"), 1);
+    EXPECT_EQ(LogLinesWith(log, "cannot be reached"), 2);
+}
+
+TEST_F(EnemyTest, AnUnreachableDistractionIsWatchedFromWhereTheGuardStands) {
+    // The patrol starts at its second step; its first lies inside the wall.
+    StartGuardLevel(
+        "[20, 0, -20]",
+        kWallAndIsland +
+            Patrol({"[5, 0, 0]", "[0, 0, -3]", "[0, 0, -6]"},
+                   {Step(0, 0), Step(1, 0.5f), Step(2, 0.5f)}) +
+            GuardAt("Guard", "[0, 0, -3]",
+                    WithPatrol + std::string(R"(, "Enemy.startingWaypointIndex": 1)")) +
+            R"(, {"name": "Radio", "position": [5, 0, 0], "components": [{"type": "Distraction",
+                 "distractionLookPoint": {"ref": "Radio"},
+                 "distractionDestinationPoint": {"ref": "Radio"}}]})");
+    Enemy& guard = GetGuard();
+    auto& radio = Get<Distraction>("Radio");
+    radio.RegisterDistractable(guard.distractionObserver.Get());
+    radio.StartDistraction();
+    engine.RunFrames(1);
+    EXPECT_EQ(guard.GetCurDistraction(), &radio);
+    const Vector3 stood = guard.GetTransform().GetPosition();
+    engine.RunSeconds(1);
+    EXPECT_LE(Flat(guard.GetTransform().GetPosition(), stood), 0.05f);
+    EXPECT_EQ(guard.GetAnimationState(), Enemy::AnimationStates::Idle);
+    // Facing the radio from there.
+    EXPECT_NEAR(Yaw(guard.GetTransform().GetForward()), Yaw(Vector3(5, 0, 0) - stood), 0.5f);
+    EXPECT_EQ(LogLinesWith(log, "of distraction \"Radio\" cannot be reached"), 1);
+
+    // Its return skips the first step, which it cannot reach, for the next one.
+    radio.StopDistraction();
+    ASSERT_TRUE(RunUntil([&] { return guard.IsStepUnreachable(0); }, 1));
+    ASSERT_TRUE(
+        RunUntil([&] { return guard.GetAnimationState() == Enemy::AnimationStates::Walk; }, 3));
+    engine.RunSeconds(3);
+    EXPECT_FALSE(guard.IsStandingGuard());
+    EXPECT_EQ(LogLinesWith(log, "patrol step 0 (\"Patrol/P0\")"), 1);
+
+    // A second time, nothing more is logged.
+    radio.StartDistraction();
+    engine.RunSeconds(0.5f);
+    radio.StopDistraction();
+    engine.RunSeconds(1);
+    EXPECT_EQ(LogLinesWith(log, "cannot be reached"), 2);
 }
 
 TEST_F(EnemyTest, VisionDistanceAnimationTriggersAndDeath) {
