@@ -337,5 +337,39 @@ TEST_P(HackAtTheOutcomeTest, ARunningHackIsCancelledWithoutItsActionOrReport) {
 INSTANTIATE_TEST_SUITE_P(Outcome, HackAtTheOutcomeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Won" : "Lost"; });
 
+TEST_F(HackableTest, ADisabledDeviceReleasesTheLockAndRefusesToBeHacked) {
+    // Disabled mid-hack: the lock goes, so another device can be hacked.
+    StandAt(kAtBoth);
+    door->GetHackingUIPanel()->HackButtonPressed();
+    engine.RunFrames(5);
+    ASSERT_TRUE(player->IsCurrentlyHacking());
+    door->SetEnabled(false);
+    EXPECT_FALSE(player->IsCurrentlyHacking());
+    engine.RunSeconds(0.6f);
+    EXPECT_FALSE(door->IsHacked());
+    lamp->GetHackingUIPanel()->HackButtonPressed();
+    EXPECT_TRUE(player->IsCurrentlyHacking());
+    engine.RunSeconds(0.55f);
+    EXPECT_TRUE(lamp->IsHacked());
+
+    // The disabled device's standing offer takes no hack.
+    ASSERT_NE(door->GetHackingUIPanel(), nullptr);
+    door->GetHackingUIPanel()->HackButtonPressed();
+    EXPECT_FALSE(player->IsCurrentlyHacking());
+}
+
+TEST_F(HackableTest, AStandingOfferKeepsItsPanel) {
+    StandAt(kAtDoor);
+    HackingUIPanel* panel = door->GetHackingUIPanel();
+    ASSERT_NE(panel, nullptr);
+    // Offered again while the offer stands (a remote vehicle handing control back does so).
+    door->CheckPlayerAndDisplayUI();
+    door->TurnOff();
+    EXPECT_EQ(door->GetHackingUIPanel(), panel);
+    EXPECT_EQ(TakenPanels(), 1);
+    StandAt(kAway);
+    EXPECT_EQ(TakenPanels(), 0);
+}
+
 }  // namespace
 }  // namespace nw::test

@@ -85,10 +85,15 @@ TEST_F(GameEventTest, PersistentListenersFromLevelDataCallOperationsByName) {
     EXPECT_FALSE(sinkEntity->IsActiveSelf());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"sink.Add 7", "sink.Ping", "sink.Add 5",
                                                    "sink.OnDisable"}));
-    // A destroyed target is skipped.
+    // A destroyed target is skipped: nothing is called, nothing is written.
     Destroy(sinkEntity);
     engine.RunFrames(1);
+    Journal().clear();
+    LogCapture log;
     src->OnPing.Invoke();
+    src->OnNumber.Invoke(3);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(log.GetLines().empty());
 }
 
 // Operations of two and three arguments take their arguments from "args": constants of any

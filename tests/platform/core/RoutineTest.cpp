@@ -38,9 +38,10 @@ public:
         co_await child;
         times.push_back(-1);
     }
-    Routine StopsItself(RoutineHandle* self) {
+    Routine StopsItself() {
         ++steps;
-        StopRoutine(*self);
+        StopRoutine("self");
+        ++steps;  // a stop takes effect at the next wait
         co_await NextFrame{};
         ++steps;  // never reached
     }
@@ -130,13 +131,11 @@ TEST_F(RoutineTest, WaitUntilAndWaitingForAnotherRoutine) {
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
-    RoutineHandle self;
-    self = runner->StartRoutine(runner->StopsItself(&self));
-    // The handle is assigned after the first run, so the first stop came from a stale copy;
-    // stop it now from outside and check it never continues.
-    runner->StopRoutine(self);
+    RoutineHandle self = runner->StartRoutine(runner->StopsItself(), "self");
+    EXPECT_EQ(runner->steps, 2);
+    EXPECT_FALSE(self.IsRunning());
     engine.RunFrames(3);
-    EXPECT_EQ(runner->steps, 1);
+    EXPECT_EQ(runner->steps, 2);
 }
 
 class Caller : public Recorder {

@@ -33,6 +33,8 @@ public:
     std::string label = "probe";
     bool destroySelfOnEnter = false;
     bool disableOtherOnEnter = false;
+    // Destroys the other collider's entity at once, as a loader or a level reset would.
+    bool destroyOtherNowOnEnter = false;
     // Layer and attached body of the last collider that entered.
     int lastLayer = -1;
     std::string lastBody;
@@ -44,6 +46,7 @@ public:
         lastBody = body ? body->GetEntity().GetName() : "";
         if (disableOtherOnEnter) other.SetEnabled(false);
         if (destroySelfOnEnter) Destroy(&GetEntity());
+        if (destroyOtherNowOnEnter) DestroyImmediate(&other.GetEntity());
     }
     void OnTriggerStay(Collider& other) override { Note("Stay", other); }
     void OnTriggerExit(Collider& other) override { Note("Exit", other); }

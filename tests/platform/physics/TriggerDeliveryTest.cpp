@@ -143,6 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {"doomed.Enter(Survivor)", "survivor.Enter(Doomed)", "survivor.Exit(Doomed)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TriggerDeliveryTest, AHandlerThatDestroysTheOtherSideEndsTheDelivery) {
+    // The zone's first probe destroys the mover at once: the zone's second probe and the
+    // mover's own probe are never called with a collider that is gone.
+    for (bool zoneIsTheTrigger : {true, false}) {
+        SCOPED_TRACE(zoneIsTheTrigger ? "the trigger destroys" : "the body destroys");
+        Pair pair = MakeZoneAndMover({0, 0, 0});
+        Entity* killer = zoneIsTheTrigger ? pair.zone : pair.mover;
+        Entity* victim = zoneIsTheTrigger ? pair.mover : pair.zone;
+        killer->GetComponent<TriggerProbe>()->destroyOtherNowOnEnter = true;
+        killer->AddComponent<TriggerProbe>()->label = "second";
+        const std::string killerLabel = killer->GetComponent<TriggerProbe>()->label;
+        const std::string victimName = victim->GetName();
+        TriggerJournal().clear();
+        engine.RunFrames(2);
+        const Journal& j = TriggerJournal();
+        EXPECT_EQ(std::count(j.begin(), j.end(), killerLabel + ".Enter(" + victimName + ")"), 1);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "second.Enter(" + victimName + ")"), 0);
+        EXPECT_EQ(engine.Get().GetActiveScene().FindRoot(victimName), nullptr);
+        engine.RunFrames(3);
+        DestroyImmediate(killer);
+    }
+}
+
 TEST_F(TriggerDeliveryTest, ColliderDisabledInsideATriggerCallBackExitsAtTheNextStep) {
     Pair pair = MakeZoneAndMover({0, 0, 0});
     pair.zone->GetComponent<TriggerProbe>()->disableOtherOnEnter = true;
