@@ -53,7 +53,10 @@ void GameReviewPrompt::OnLevelStarted() {
 Routine GameReviewPrompt::GettingReviewInfo() {
     Write("Fetching the review info token.");
     std::shared_ptr<const ReviewOperation> request = reviewManager->RequestReviewFlow();
-    co_await WaitUntil([request] { return request->IsDone(); });
+    // The awaitable is a named local: g++ 12 destroys a capturing lambda written inside a
+    // co_await expression twice, which frees the captured operation under the routine.
+    WaitUntil fetched([request] { return request->IsDone(); });
+    co_await fetched;
     if (request->GetError() != ReviewErrorCode::NoError) {
         Write(std::string("Error fetching the review info token: ") + ToString(request->GetError()),
               true);
@@ -76,7 +79,8 @@ void GameReviewPrompt::ShowPrompt() {
 Routine GameReviewPrompt::LaunchReview() {
     Write("Attempting to Launch Review Flow.");
     std::shared_ptr<const ReviewOperation> launch = reviewManager->LaunchReviewFlow(*reviewToken);
-    co_await WaitUntil([launch] { return launch->IsDone(); });
+    WaitUntil launched([launch] { return launch->IsDone(); });
+    co_await launched;
     reviewToken.reset();
     if (launch->GetError() != ReviewErrorCode::NoError) {
         Write(std::string("Error: Launching Review Flow ") + ToString(launch->GetError()), true);

@@ -1,6 +1,7 @@
 #include "platform/core/Entity.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -23,9 +24,20 @@ Entity& Entity::Create(const std::string& name, Entity* parent) {
 }
 
 std::string Entity::GetPath() const {
-    std::string path = name_;
-    for (const Transform* t = transform_.GetParent(); t; t = t->GetParent()) {
-        path = t->GetEntity().GetName() + "/" + path;
+    // Names from here up, joined once from the root down: prepending each parent to one string
+    // would copy the whole path per level, and a loader asking every entity for its path would
+    // pay the cube of the depth.
+    std::vector<const std::string*> names;
+    std::size_t size = 0;
+    for (const Transform* t = &transform_; t; t = t->GetParent()) {
+        names.push_back(&t->GetEntity().GetName());
+        size += names.back()->size() + 1;
+    }
+    std::string path;
+    path.reserve(size);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) path += '/';
+        path += **it;
     }
     return path;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An asynchronous request to the store review service. It completes after a delay of unscaled
-// time; a frame routine waits with co_await WaitUntil([op] { return op->IsDone(); }).
+// time; a frame routine waits on a named WaitUntil([op] { return op->IsDone(); }) (g++ 12
+// destroys a capturing lambda written inside the co_await expression itself twice).
 
 #include "platform/sdk/ReviewErrorCode.h"
 #include "platform/sdk/ReviewInfo.h"
