@@ -1,0 +1,268 @@
+#pragma once
+// Internal to platform/physics: the records a PhysicsWorld keeps of its bodies, colliders and
+// joints, and the implementation object its source files share. Included only by the
+// PhysicsWorld*.cpp files of this folder.
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldFilters.h"
+#include "platform/physics/RayShapeMath.h"
+#include "platform/physics/TriggerPairTracker.h"
+
+namespace nw {
+
+namespace physics_detail {
+
+// Tags in btCollisionObject::getUserIndex telling what getUserPointer points to.
+constexpr int BodyTag = 1;
+constexpr int ColliderTag = 2;
+
+// Bullet works in single precision; longer rays lose their accuracy near the far end anyway.
+constexpr float MaxRayLength = 1.0e6f;
+constexpr float DefaultBoxMargin = 0.04f;
+constexpr float MinHalfExtent = 1.0e-4f;
+constexpr float Pi = 3.14159265358979f;
+
+// Formats a number for a log line.
+std::string Num(float value);
+// Logs that operation was refused and why.
+void Refuse(const std::string& operation, const std::string& reason);
+bool IsFinite(float v);
+bool IsFinite(const Vector3& v);
+// Unit rotation, or false when q cannot be normalised.
+bool Normalize(Quaternion& q);
+// Normalises the pose's rotation; false (with an error) when the pose is not usable.
+bool CheckPose(PhysicsPose& pose, const std::string& operation);
+// False (with an error) for a layer outside 0..31.
+bool CheckLayer(int layer, const std::string& operation);
+
+// Symmetric 32x32 matrix of which layers meet; row n has bit m set when n and m collide.
+struct LayerMatrix {
+    std::array<std::uint32_t, PhysicsWorld::LayerCount> rows;
+
+    LayerMatrix() { rows.fill(~0u); }
+
+    // True when some layer of layersA meets some layer of layersB.
+    bool Meet(std::uint32_t layersA, std::uint32_t layersB) const {
+        while (layersA != 0) {
+            if ((rows[std::countr_zero(layersA)] & layersB) != 0) return true;
+            layersA &= layersA - 1;
+        }
+        return false;
+    }
+};
+
+struct BodyData;
+
+struct ColliderData {
+    const LayerMatrix* matrix = nullptr;
+    BodyData* body = nullptr;  // null for a static collider
+    ColliderDesc desc;         // desc.body is not used after creation
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers have an object of their own; solid colliders of a body are
+    // children of the body's compound shape instead.
+    std::unique_ptr<btCollisionObject> object;
+
+    std::uint32_t LayerBit() const { return 1u << desc.layer; }
+    bool IsCompoundChild() const { return body != nullptr && !desc.isTrigger; }
+};
+
+struct BodyData {
+    // Mass, kinematic, gravity, freeze and drag settings; pose and velocity live in rigidBody.
+    BodyDesc desc;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigidBody;
+    // Bullet's body frame sits at the centre of mass on the principal axes; principal maps it
+    // from the engine's body frame.
+    btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
+    btVector3 inertia{1, 1, 1};
+    std::vector<ColliderData*> colliders;  // in order of attachment
+    std::vector<ColliderData*> children;   // compound child index -> collider
+    std::uint32_t solidLayers = 0;         // layer bits of the children
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still in the compound
+    bool dirty = false;
+    bool awakeAtLastSync = true;
+
+    btTransform Frame() const { return rigidBody->getWorldTransform() * principalInverse; }
+};
+
+enum class JointKind { Hinge, Ball, ConeTwist };
+
+struct JointData {
+    JointKind kind = JointKind::Hinge;
+    BodyData* bodyA = nullptr;
+    BodyData* bodyB = nullptr;  // null: joined to the world
+    // Joint frames relative to each body's engine frame (B: world frame when bodyB is null).
+    btTransform frameA;
+    btTransform frameB;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+template <typename T, typename Handle>
+class SlotArray {
+public:
+    Handle Insert(std::unique_ptr<T> data) {
+        std::uint32_t index;
+        if (!freeSlots.empty()) {
+            index = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(slots.size());
+            slots.emplace_back();
+        }
+        Slot& slot = slots[index];
+        if (++slot.generation == 0) slot.generation = 1;
+        slot.data = std::move(data);
+        return Handle{index, slot.generation};
+    }
+
+    T* Get(Handle handle) const {
+        if (handle.generation == 0 || handle.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[handle.index];
+        return slot.generation == handle.generation ? slot.data.get() : nullptr;
+    }
+
+    void Erase(Handle handle) {
+        if (Get(handle) == nullptr) return;
+        slots[handle.index].data.reset();
+        freeSlots.push_back(handle.index);
+    }
+
+    Handle Find(const T* data) const {
+        for (std::uint32_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].data.get() == data) return Handle{i, slots[i].generation};
+        }
+        return Handle{};
+    }
+
+    // Calls f for every live entry in slot order, which is the same for identically built worlds.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const Slot& slot : slots) {
+            if (slot.data) f(*slot.data);
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t generation = 0;
+        std::unique_ptr<T> data;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+};
+
+// Working memory of the ray queries, kept between calls so that they allocate nothing.
+struct RayScratch {
+    std::vector<const btCollisionObject*> objects;
+    std::vector<RayShape> shapes;
+    std::vector<ShapeHit> hits;
+};
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using BodyData = physics_detail::BodyData;
+    using ColliderData = physics_detail::ColliderData;
+    using JointData = physics_detail::JointData;
+
+    physics_detail::LayerMatrix matrix;
+    bool queriesHitTriggers = true;
+    bool stepping = false;
+    bool anyDirty = false;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<physics_detail::ServiceDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    physics_detail::PairFilter pairFilter{matrix};
+
+    physics_detail::SlotArray<BodyData, BodyHandle> bodies;
+    physics_detail::SlotArray<ColliderData, ColliderHandle> colliders;
+    physics_detail::SlotArray<JointData, JointHandle> joints;
+    TriggerPairTracker tracker;
+    std::vector<TriggerEvent> events;
+    physics_detail::RayScratch rays;
+
+    Impl();
+    ~Impl();
+
+    // Collision objects (PhysicsWorldColliders.cpp).
+    btTransform ObjectTransform(const ColliderData& c) const;
+    void AddObject(ColliderData& c);
+    // Wakes the bodies whose broadphase boxes touch object, before it moves or goes away: Bullet
+    // would leave a body resting on a vanished floor asleep in mid-air.
+    void WakeTouching(const btCollisionObject* object);
+    // Drops the object's broadphase pairs and finds them again through the filter, after a
+    // change the filter depends on (layers, compound children).
+    void Refilter(btCollisionObject* object);
+    void RefilterAll();
+    // Moves the body's trigger objects to follow it and refreshes the broadphase boxes.
+    void SyncAttachments(BodyData& b);
+    void RemoveColliderData(ColliderHandle handle, ColliderData& c);
+
+    // Bodies (PhysicsWorldBodies.cpp).
+    void MarkDirty(BodyData& b) {
+        b.dirty = true;
+        anyDirty = true;
+    }
+    void ApplyGravity(BodyData& b);
+    void ApplyAngularFactor(BodyData& b);
+    void ApplyMotionType(BodyData& b);
+    // Rebuilds the compound from the enabled solid colliders, and with it the centre of mass,
+    // the inertia, the joint frames and the broadphase pairs. The body's engine frame stays put.
+    void Rebuild(BodyData& b);
+    void Flush(BodyData& b) {
+        if (b.dirty) Rebuild(b);
+    }
+    void FlushAll() {
+        if (!anyDirty) return;
+        bodies.ForEach([&](BodyData& b) { Flush(b); });
+        anyDirty = false;
+    }
+
+    // Joints (PhysicsWorldJoints.cpp).
+    void ApplyJointFrames(JointData& j);
+    // Checks the joined bodies and sets the joint frames so that the present relative pose of
+    // the bodies is the joint's rest pose.
+    std::unique_ptr<JointData> PrepareJoint(BodyHandle handleA, BodyHandle handleB,
+                                            const Vector3& anchorA, const Vector3& anchorB,
+                                            const Vector3& axis, const btVector3& reference,
+                                            const std::string& operation);
+    JointHandle AddJoint(std::unique_ptr<JointData> joint);
+    btRigidBody& RigidBodyB(const JointData& j) const;
+
+    // Trigger overlaps after a step (PhysicsWorld.cpp).
+    void GatherTriggerPairs();
+
+    // Queries (PhysicsWorldQueries.cpp).
+    bool HitTriggers(QueryTriggerPolicy policy) const;
+    // The ray of a query with a finite start and direction: false for a zero direction.
+    static bool MakeRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                        physics_detail::QueryRay& ray);
+    static RayHit ToRayHit(const physics_detail::QueryRay& ray,
+                           const physics_detail::ShapeHit& hit);
+    // Every collider the ray meets (all) or the first one by Before, exact for every shape.
+    std::vector<RayHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                std::uint32_t mask, QueryTriggerPolicy policy, bool all);
+    // One nearest hit per direction, the shapes gathered once for the whole fan.
+    void CastFan(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                 std::uint32_t mask, QueryTriggerPolicy policy,
+                 std::vector<std::optional<RayHit>>& out);
+    std::vector<std::uint64_t> Overlap(btCollisionShape& shape, const btTransform& transform,
+                                       std::uint32_t mask, QueryTriggerPolicy policy);
+};
+
+}  // namespace nw
