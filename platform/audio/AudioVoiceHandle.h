@@ -1,20 +1,12 @@
 #pragma once
-// Names one voice of an AudioDevice. A handle outlives its voice safely: once the voice is
-// destroyed its slot gets a new generation, so the old handle matches nothing.
+// Generation-checked reference to one voice of an AudioDevice.
 
-#include <cstdint>
+#include "platform/base/Handle.h"
 
 namespace nw {
 
-struct AudioVoiceHandle {
-    // Slot of the voice inside its device.
-    std::uint32_t index = 0;
-    // Generation of the slot when the voice was made; 0 means "no voice".
-    std::uint32_t generation = 0;
-
-    // True for a handle that was handed out by a device (it may since have gone stale).
-    bool IsSet() const { return generation != 0; }
-    bool operator==(const AudioVoiceHandle&) const = default;
-};
+// Names one voice of an AudioDevice; stale once the voice is destroyed.
+struct AudioVoiceHandleTag;
+using AudioVoiceHandle = Handle<AudioVoiceHandleTag>;
 
 }  // namespace nw

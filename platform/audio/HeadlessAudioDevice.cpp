@@ -6,34 +6,27 @@
 namespace nw {
 
 HeadlessAudioDevice::Voice* HeadlessAudioDevice::Find(AudioVoiceHandle voice) {
-    int index = slots_.Find(voice);
-    return index < 0 ? nullptr : &voices_[index];
+    return voices_.Get(voice);
 }
 
 const HeadlessAudioDevice::Voice* HeadlessAudioDevice::Find(AudioVoiceHandle voice) const {
-    int index = slots_.Find(voice);
-    return index < 0 ? nullptr : &voices_[index];
+    return voices_.Get(voice);
 }
 
 AudioVoiceHandle HeadlessAudioDevice::CreateVoice(std::shared_ptr<const AudioClipData> clip) {
     if (!clip) return {};
-    AudioVoiceHandle handle = slots_.Allocate();
-    if (handle.index >= voices_.size()) voices_.resize(handle.index + 1);
-    voices_[handle.index] = Voice{};
-    voices_[handle.index].clip = std::move(clip);
-    return handle;
+    Voice voice;
+    voice.clip = std::move(clip);
+    return voices_.Insert(std::move(voice));
 }
 
 void HeadlessAudioDevice::DestroyVoice(AudioVoiceHandle voice) {
-    int index = slots_.Find(voice);
-    if (index < 0) return;
-    slots_.Release(voice);
     // Releases the clip now rather than when the slot is reused.
-    voices_[index] = Voice{};
+    voices_.Erase(voice);
 }
 
 bool HeadlessAudioDevice::IsValid(AudioVoiceHandle voice) const {
-    return slots_.Find(voice) >= 0;
+    return voices_.Get(voice) != nullptr;
 }
 
 std::shared_ptr<const AudioClipData> HeadlessAudioDevice::GetClip(AudioVoiceHandle voice) const {
@@ -152,19 +145,18 @@ void HeadlessAudioDevice::SetMasterVolume(float volume) {
 
 void HeadlessAudioDevice::Update(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) return;
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
-        Voice& v = voices_[i];
-        if (!slots_.IsLive(i) || v.state != State::Playing) continue;
+    voices_.ForEach([&](Voice& v) {
+        if (v.state != State::Playing) return;
         double length = v.clip->GetLength();
         v.time += static_cast<double>(dt) * v.settings.pitch;
-        if (v.time < length) continue;
+        if (v.time < length) return;
         if (v.settings.loop && length > 0.0) {
             v.time = std::fmod(v.time, length);
         } else {
             v.state = State::Stopped;
             v.time = 0.0;
         }
-    }
+    });
 }
 
 }  // namespace nw

@@ -8,7 +8,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioVoiceSettings.h"
-#include "platform/audio/AudioVoiceSlots.h"
+#include "platform/base/SlotArray.h"
 
 namespace nw {
 
@@ -21,7 +21,7 @@ public:
     AudioVoiceHandle CreateVoice(std::shared_ptr<const AudioClipData> clip) override;
     void DestroyVoice(AudioVoiceHandle voice) override;
     bool IsValid(AudioVoiceHandle voice) const override;
-    int GetVoiceCount() const override { return slots_.GetLiveCount(); }
+    int GetVoiceCount() const override { return voices_.GetLiveCount(); }
     std::shared_ptr<const AudioClipData> GetClip(AudioVoiceHandle voice) const override;
 
     void Play(AudioVoiceHandle voice) override;
@@ -70,8 +70,7 @@ private:
     Voice* Find(AudioVoiceHandle voice);
     const Voice* Find(AudioVoiceHandle voice) const;
 
-    AudioVoiceSlots slots_;
-    std::vector<Voice> voices_;
+    SlotArray<Voice, AudioVoiceHandleTag> voices_;
     Vector3 listenerPosition_{0.0f};
     Quaternion listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float masterVolume_ = 1.0f;

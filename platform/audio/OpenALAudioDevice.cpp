@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/audio/AudioVoiceSettings.h"
-#include "platform/audio/AudioVoiceSlots.h"
 #include "platform/audio/OpenALConversions.h"
 #include "platform/audio/WavFileWriter.h"
 #include "platform/base/Log.h"
+#include "platform/base/SlotArray.h"
 
 namespace nw {
 
@@ -57,17 +57,14 @@ struct OpenALAudioDevice::Impl {
     WavFileWriter writer;
     std::string capturePath;
 
-    AudioVoiceSlots slots;
-    std::vector<Voice> voices;
+    SlotArray<Voice, AudioVoiceHandleTag> voices;
     std::unordered_map<const AudioClipData*, CachedBuffer> buffers;
     float masterVolume = 1.0f;
 
     ~Impl() {
         if (context) {
             Bind();
-            for (std::size_t i = 0; i < voices.size(); ++i) {
-                if (slots.IsLive(i)) FreeSource(voices[i]);
-            }
+            voices.ForEach([&](Voice& v) { FreeSource(v); });
             for (auto& [key, cached] : buffers) alDeleteBuffers(1, &cached.buffer);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -84,10 +81,10 @@ struct OpenALAudioDevice::Impl {
     }
 
     Voice* Find(AudioVoiceHandle handle) {
-        int index = slots.Find(handle);
-        if (index < 0) return nullptr;
+        Voice* voice = voices.Get(handle);
+        if (voice == nullptr) return nullptr;
         Bind();
-        return &voices[index];
+        return voice;
     }
 
     ALint GetState(const Voice& v) const {
@@ -277,10 +274,8 @@ AudioVoiceHandle OpenALAudioDevice::CreateVoice(std::shared_ptr<const AudioClipD
     }
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
 
-    AudioVoiceHandle handle = impl_->slots.Allocate();
-    if (handle.index >= impl_->voices.size()) impl_->voices.resize(handle.index + 1);
-    Impl::Voice& v = impl_->voices[handle.index];
-    v = Impl::Voice{};
+    AudioVoiceHandle handle = impl_->voices.Insert(Impl::Voice{});
+    Impl::Voice& v = *impl_->voices.Get(handle);
     v.source = source;
     v.clip = std::move(clip);
     impl_->ApplyAll(v);
@@ -290,16 +285,16 @@ AudioVoiceHandle OpenALAudioDevice::CreateVoice(std::shared_ptr<const AudioClipD
 void OpenALAudioDevice::DestroyVoice(AudioVoiceHandle voice) {
     if (Impl::Voice* v = impl_->Find(voice)) {
         impl_->FreeSource(*v);
-        impl_->slots.Release(voice);
+        impl_->voices.Erase(voice);
     }
 }
 
 bool OpenALAudioDevice::IsValid(AudioVoiceHandle voice) const {
-    return impl_->slots.Find(voice) >= 0;
+    return impl_->voices.Get(voice) != nullptr;
 }
 
 int OpenALAudioDevice::GetVoiceCount() const {
-    return impl_->slots.GetLiveCount();
+    return impl_->voices.GetLiveCount();
 }
 
 std::shared_ptr<const AudioClipData> OpenALAudioDevice::GetClip(AudioVoiceHandle voice) const {

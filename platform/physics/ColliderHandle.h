@@ -1,19 +1,12 @@
 #pragma once
 // Generation-checked reference to a collider of a PhysicsWorld.
 
-#include <cstdint>
+#include "platform/base/Handle.h"
 
 namespace nw {
 
-// Names a collider slot of a PhysicsWorld; a default handle names nothing, and a handle whose
-// collider was removed stays stale forever (its slot's generation has moved on).
-struct ColliderHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-
-    // True when the handle was ever issued (it may still be stale; ask the world).
-    bool IsSet() const { return generation != 0; }
-    bool operator==(const ColliderHandle&) const = default;
-};
+// Names a collider slot of a PhysicsWorld; stale once the collider is removed.
+struct ColliderHandleTag;
+using ColliderHandle = Handle<ColliderHandleTag>;
 
 }  // namespace nw

@@ -1,19 +1,12 @@
 #pragma once
 // Generation-checked reference to a joint of a PhysicsWorld.
 
-#include <cstdint>
+#include "platform/base/Handle.h"
 
 namespace nw {
 
-// Names a joint slot of a PhysicsWorld; a default handle names nothing, and a handle whose
-// joint was removed stays stale forever (its slot's generation has moved on).
-struct JointHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-
-    // True when the handle was ever issued (it may still be stale; ask the world).
-    bool IsSet() const { return generation != 0; }
-    bool operator==(const JointHandle&) const = default;
-};
+// Names a joint slot of a PhysicsWorld; stale once the joint is removed.
+struct JointHandleTag;
+using JointHandle = Handle<JointHandleTag>;
 
 }  // namespace nw

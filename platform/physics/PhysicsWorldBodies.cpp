@@ -121,7 +121,9 @@ BodyHandle PhysicsWorld::AddBody(const BodyDesc& desc) {
         return {};
     }
     Impl& w = *impl;
-    auto body = std::make_unique<BodyData>();
+    // Built in place: Bullet keeps the record's address.
+    const BodyHandle handle = w.bodies.Insert(BodyData{});
+    BodyData* body = w.bodies.Get(handle);
     body->desc = d;
     body->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, body->compound.get(),
@@ -130,7 +132,7 @@ BodyHandle PhysicsWorld::AddBody(const BodyDesc& desc) {
     body->rigidBody = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *body->rigidBody;
     rb.setUserIndex(BodyTag);
-    rb.setUserPointer(body.get());
+    rb.setUserPointer(body);
     rb.setSleepingThresholds(0.1f, 0.1f);
     w.world->addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     w.ApplyAngularFactor(*body);
@@ -139,7 +141,7 @@ BodyHandle PhysicsWorld::AddBody(const BodyDesc& desc) {
         rb.setLinearVelocity(ToBullet(d.linearVelocity));
         rb.setAngularVelocity(ToBullet(d.angularVelocity));
     }
-    return w.bodies.Insert(std::move(body));
+    return handle;
 }
 
 void PhysicsWorld::RemoveBody(BodyHandle handle) {
@@ -148,11 +150,11 @@ void PhysicsWorld::RemoveBody(BodyHandle handle) {
     if (b == nullptr) return;
     std::vector<JointHandle> doomedJoints;
     w.joints.ForEach([&](JointData& j) {
-        if (j.bodyA == b || j.bodyB == b) doomedJoints.push_back(w.joints.Find(&j));
+        if (j.bodyA == b || j.bodyB == b) doomedJoints.push_back(w.joints.HandleOf(&j));
     });
     for (JointHandle j : doomedJoints) RemoveJoint(j);
     const std::vector<ColliderData*> attached = b->colliders;
-    for (ColliderData* c : attached) w.RemoveColliderData(w.colliders.Find(c), *c);
+    for (ColliderData* c : attached) w.RemoveColliderData(w.colliders.HandleOf(c), *c);
     w.WakeTouching(b->rigidBody.get());
     w.world->removeRigidBody(b->rigidBody.get());
     w.bodies.Erase(handle);

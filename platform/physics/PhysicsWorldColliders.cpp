@@ -116,8 +116,9 @@ ColliderHandle PhysicsWorld::AddCollider(const ColliderDesc& desc) {
             return {};
         }
     }
-    auto collider = std::make_unique<ColliderData>();
-    ColliderData& c = *collider;
+    // Built in place: Bullet and the body keep the record's address.
+    const ColliderHandle handle = w.colliders.Insert(ColliderData{});
+    ColliderData& c = *w.colliders.Get(handle);
     c.matrix = &w.matrix;
     c.body = body;
     c.desc = d;
@@ -139,7 +140,7 @@ ColliderHandle PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         c.object->forceActivationState(ISLAND_SLEEPING);
         if (d.enabled) w.AddObject(c);
     }
-    return w.colliders.Insert(std::move(collider));
+    return handle;
 }
 
 void PhysicsWorld::RemoveCollider(ColliderHandle handle) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/SlotArray.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldFilters.h"
 #include "platform/physics/RayShapeMath.h"
@@ -109,60 +110,6 @@ struct JointData {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
-template <typename T, typename Handle>
-class SlotArray {
-public:
-    Handle Insert(std::unique_ptr<T> data) {
-        std::uint32_t index;
-        if (!freeSlots.empty()) {
-            index = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(slots.size());
-            slots.emplace_back();
-        }
-        Slot& slot = slots[index];
-        if (++slot.generation == 0) slot.generation = 1;
-        slot.data = std::move(data);
-        return Handle{index, slot.generation};
-    }
-
-    T* Get(Handle handle) const {
-        if (handle.generation == 0 || handle.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[handle.index];
-        return slot.generation == handle.generation ? slot.data.get() : nullptr;
-    }
-
-    void Erase(Handle handle) {
-        if (Get(handle) == nullptr) return;
-        slots[handle.index].data.reset();
-        freeSlots.push_back(handle.index);
-    }
-
-    Handle Find(const T* data) const {
-        for (std::uint32_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].data.get() == data) return Handle{i, slots[i].generation};
-        }
-        return Handle{};
-    }
-
-    // Calls f for every live entry in slot order, which is the same for identically built worlds.
-    template <typename F>
-    void ForEach(F&& f) const {
-        for (const Slot& slot : slots) {
-            if (slot.data) f(*slot.data);
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint32_t generation = 0;
-        std::unique_ptr<T> data;
-    };
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeSlots;
-};
-
 // Working memory of the ray queries, kept between calls so that they allocate nothing.
 struct RayScratch {
     std::vector<const btCollisionObject*> objects;
@@ -189,9 +136,9 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     physics_detail::PairFilter pairFilter{matrix};
 
-    physics_detail::SlotArray<BodyData, BodyHandle> bodies;
-    physics_detail::SlotArray<ColliderData, ColliderHandle> colliders;
-    physics_detail::SlotArray<JointData, JointHandle> joints;
+    SlotArray<BodyData, BodyHandleTag> bodies;
+    SlotArray<ColliderData, ColliderHandleTag> colliders;
+    SlotArray<JointData, JointHandleTag> joints;
     TriggerPairTracker tracker;
     std::vector<TriggerEvent> events;
     physics_detail::RayScratch rays;

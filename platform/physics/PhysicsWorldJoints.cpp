@@ -78,7 +78,7 @@ JointHandle PhysicsWorld::Impl::AddJoint(std::unique_ptr<JointData> joint) {
     world->addConstraint(joint->constraint.get(), true);
     joint->bodyA->rigidBody->activate(true);
     if (joint->bodyB) joint->bodyB->rigidBody->activate(true);
-    return joints.Insert(std::move(joint));
+    return joints.Insert(std::move(*joint));
 }
 
 btRigidBody& PhysicsWorld::Impl::RigidBodyB(const JointData& j) const {
