@@ -105,8 +105,8 @@ struct JointData {
     BodyData* bodyA = nullptr;
     BodyData* bodyB = nullptr;  // null: joined to the world
     // Joint frames relative to each body's engine frame (B: world frame when bodyB is null).
-    btTransform frameA;
-    btTransform frameB;
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
