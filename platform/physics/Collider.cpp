@@ -21,12 +21,33 @@ void Collider::SetCenter(const Vector3& center) {
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const {
-    for (const Entity* e = &GetEntity(); e; e = e->GetParent()) {
+    if (attachedEpoch_ == rigidbodyEpoch_ && AttachmentHolds()) return attached_.Get();
+    attached_.Reset();
+    attachedChain_.clear();
+    attachedEpoch_ = rigidbodyEpoch_;
+    for (Entity* e = &GetEntity(); e; e = e->GetParent()) {
+        attachedChain_.emplace_back(e);
         for (Rigidbody* body : e->GetComponents<Rigidbody>()) {
-            if (body->IsActiveAndEnabled() && !body->IsDestroying()) return body;
+            if (body->IsActiveAndEnabled() && !body->IsDestroying()) {
+                attached_ = Ref<Rigidbody>(body);
+                return body;
+            }
         }
     }
     return nullptr;
+}
+
+bool Collider::AttachmentHolds() const {
+    if (attached_.IsDestroyed()) return false;
+    const Rigidbody* body = attached_.Get();
+    if (body && (!body->IsActiveAndEnabled() || body->IsDestroying())) return false;
+    const Entity* e = &GetEntity();
+    for (const Ref<Entity>& link : attachedChain_) {
+        if (link.Get() != e) return false;
+        e = e->GetParent();
+    }
+    // Without a body the chain reached the root; a new parent above it may bring one.
+    return body != nullptr || e == nullptr;
 }
 
 PhysicsBounds Collider::GetBounds() const {

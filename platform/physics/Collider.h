@@ -5,7 +5,9 @@
 // It enters the physics world while active and enabled; trigger call-backs of its overlaps go to
 // the components of its entity (see PhysicsSubsystem).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
@@ -18,6 +20,7 @@
 
 namespace nw {
 
+class Entity;
 class Rigidbody;
 
 class Collider : public Component {
@@ -30,7 +33,8 @@ public:
     const Vector3& GetCenter() const { return center_; }
     void SetCenter(const Vector3& center);
     // The Rigidbody this collider moves with: the nearest active and enabled one on its entity
-    // or its parents; nullptr for a static collider.
+    // or its parents; nullptr for a static collider. Remembered until a Rigidbody appears, is
+    // enabled or disabled, or the entities between this one and the body change.
     Rigidbody* GetAttachedRigidbody() const;
     // World axis-aligned box around the shape at the entity's current pose and scale.
     PhysicsBounds GetBounds() const;
@@ -53,7 +57,14 @@ protected:
 
 private:
     friend class PhysicsSubsystem;
+    friend class Rigidbody;
     friend void RegisterPhysicsTypes();
+
+    // Whether the remembered answer of GetAttachedRigidbody still holds.
+    bool AttachmentHolds() const;
+
+    // Moves on whenever a Rigidbody is made, enabled or disabled anywhere.
+    static inline std::uint64_t rigidbodyEpoch_ = 1;
 
     bool isTrigger_ = false;
     Vector3 center_{0.0f};
@@ -69,6 +80,12 @@ private:
     bool registered_ = false;
     bool shapeChanged_ = false;
     bool failed_ = false;  // the fields were refused; retried after a change
+
+    // GetAttachedRigidbody's last answer, found at rigidbodyEpoch_ attachedEpoch_ along the
+    // entities attachedChain_ (this one up to the body's, or to the root when there is none).
+    mutable Ref<Rigidbody> attached_;
+    mutable std::vector<Ref<Entity>> attachedChain_;
+    mutable std::uint64_t attachedEpoch_ = 0;
 };
 
 }  // namespace nw

@@ -8,6 +8,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSubsystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -248,11 +249,17 @@ void Rigidbody::WakeUp() {
     world->SetLinearVelocity(handle_, world->GetLinearVelocity(handle_));
 }
 
+Rigidbody::Rigidbody() {
+    ++Collider::rigidbodyEpoch_;
+}
+
 void Rigidbody::OnEnable() {
+    ++Collider::rigidbodyEpoch_;
     if (PhysicsSubsystem* physics = PhysicsSubsystem::Get()) physics->AddRigidbody(*this);
 }
 
 void Rigidbody::OnDisable() {
+    ++Collider::rigidbodyEpoch_;
     if (PhysicsSubsystem* physics = PhysicsSubsystem::Get()) physics->RemoveRigidbody(*this);
 }
 

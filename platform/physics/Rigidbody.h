@@ -20,6 +20,8 @@ class PhysicsWorld;
 
 class Rigidbody final : public Component {
 public:
+    Rigidbody();
+
     // Mass in kilograms, finite and > 0 (other values are refused with an error).
     float GetMass() const { return mass_; }
     void SetMass(float mass);
