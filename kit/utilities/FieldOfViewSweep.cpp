@@ -53,6 +53,10 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     auto holds = [](const auto& list, const Entity* e) {
         return std::any_of(list.begin(), list.end(), [e](const auto& x) { return x == e; });
     };
+    // The eye's world-to-local matrix, inverted again only when the eye moves (an enter
+    // handler may turn it), rather than once per ray.
+    Matrix4 eyeToWorld = eye.GetLocalToWorld();
+    Matrix4 worldToEye = glm::inverse(eyeToWorld);
     for (int i = 0; i <= rays; ++i) {
         const Vector3& d = directions_[i];
         float length = settings.distance;
@@ -73,7 +77,12 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
             // An entity on a blocking layer stops the drawn ray at itself, seen or not.
             if (settings.blocksVision & bit) length = hit->distance;
         }
-        vertices[static_cast<std::size_t>(i) + 1] = eye.InverseTransformPoint(origin + d * length);
+        if (eye.GetLocalToWorld() != eyeToWorld) {
+            eyeToWorld = eye.GetLocalToWorld();
+            worldToEye = glm::inverse(eyeToWorld);
+        }
+        vertices[static_cast<std::size_t>(i) + 1] =
+            Vector3(worldToEye * Vector4(origin + d * length, 1.0f));
         if (i < rays) {
             triangles[static_cast<std::size_t>(i) * 3] = 0;
             triangles[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
