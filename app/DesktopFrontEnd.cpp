@@ -12,6 +12,7 @@
 #include "app/RunLength.h"
 #include "app/WallClock.h"
 #include "platform/base/Log.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -93,7 +94,8 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
                 UpdateScreenSize();
                 break;
             case WindowEvent::Type::KeyDown:
-                if (e.key == WindowKey::Escape) quit = true;
+                // Escape is the back key: the game pauses or closes its top panel.
+                if (e.key == WindowKey::Escape) Application::PressBack();
                 if (e.key == WindowKey::F12) screenshotAsked = true;
                 if (pointer_) keys_.SetKey(e.key, true);
                 break;
@@ -152,7 +154,7 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
         bool quit = false;
         bool screenshotAsked = false;
         HandleEvents(quit, screenshotAsked);
-        if (quit) break;
+        if (quit || Application::IsQuitRequested()) break;
 
         const double logicStart = GetWallSeconds();
         if (fixedFrames) {

@@ -36,7 +36,7 @@ public:
     // when an input script drives the pointer. Call once, before Run.
     std::unique_ptr<PointerProvider> TakePointerSource();
 
-    // Plays frames until the window closes, Escape is pressed, the run's length is reached or
+    // Plays frames until the window closes, the game asks to quit, the run's length is reached or
     // a scene fails. Without --screenshot frames follow the wall clock (about 60 a second);
     // with it they are the fixed headless frames, and only the last is drawn and written to
     // the file. F12 writes screenshot-<frame>.png into dataDir. Returns the exit status.

@@ -14,9 +14,12 @@
 #include "app/RunDataFolder.h"
 #include "app/Subsystems.h"
 #include "app/TraceRecorder.h"
+#include "game/shell/PlayPause.h"
+#include "game/shell/TitleOverlay.h"
 #include "kit/core/ProgressManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Trace.h"
@@ -137,6 +140,12 @@ int RunGame(const RunOptions& options) {
         return 2;
     }
 
+    // This executable is the desktop build: its menus may offer Quit.
+    Application::Reset();
+    Application::SetCanQuit(true);
+    // --level N (and the demo) start playing at once; a player's run opens on the title.
+    TitleOverlay::SetShowAtStart(!run.level);
+    PlayPause::Reset();
     RegisterAllTypes();
     RegisterAllStartupServices();
     int status = 0;

@@ -5,6 +5,7 @@
 #include "app/FrameStats.h"
 #include "app/RunLength.h"
 #include "app/WallClock.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 
 namespace nw {
@@ -22,6 +23,7 @@ int RunHeadlessLoop(Engine& engine, const RunOptions& options) {
             status = 1;
             break;
         }
+        if (Application::IsQuitRequested()) break;
     }
     if (options.stats) std::printf("%s\n", stats.FormatLine(GetWallSeconds()).c_str());
     return status;

@@ -7,6 +7,7 @@
 #include "game/level/GameLevelTypes.h"
 #include "game/services/GameServicesStartup.h"
 #include "game/services/GameServicesTypes.h"
+#include "game/shell/GameShellTypes.h"
 #include "game/switches/GameSwitchesTypes.h"
 #include "game/tutorial/GameTutorialTypes.h"
 #include "kit/audio/KitAudioStartup.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     RegisterHackableDeviceTypes();
     RegisterGameSwitchesTypes();
     RegisterGameTutorialTypes();
+    RegisterGameShellTypes();
 }
 
 void RegisterAllStartupServices() {

@@ -16,7 +16,8 @@ bool RunLength::IsOver(std::uint64_t framesRun) const {
     if (frames_) return framesRun >= *frames_;
     // A hair of slack so that S seconds of 1/60 s frames do not run one frame too many from
     // rounding in the summed frame times.
-    return seconds_ && Time::GetTimeExact() >= *seconds_ - 1e-9;
+    // Real run time: a paused game (time scale 0) still ends.
+    return seconds_ && Time::GetUnscaledTimeExact() >= *seconds_ - 1e-9;
 }
 
 }  // namespace nw

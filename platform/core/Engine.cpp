@@ -8,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/core/Application.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/CoreTypes.h"
@@ -119,6 +120,7 @@ void Engine::RunFrame(float dt) {
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
 
+    Application::BeginFrame();
     for (auto& [type, s] : subsystems_) s->OnFrameBegin();
     StartPending();
     RunFixedSteps();

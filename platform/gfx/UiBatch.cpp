@@ -35,7 +35,19 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float coverage = 1.0;
-    if (vFill > 1.5) {
+    if (vFill > 3.5) {
+        // A vignette: clear in the middle, the colour growing toward the edges and corners.
+        float d = length(vUv * 2.0 - 1.0);
+        coverage = smoothstep(0.55, 1.35, d);
+    } else if (vFill > 2.5) {
+        // A rectangle with round corners (a fifth of its shorter side), edges smoothed.
+        vec2 size = 1.0 / max(fwidth(vUv), vec2(1e-6));
+        vec2 p = vUv * size;
+        float r = min(size.x, size.y) * 0.2;
+        vec2 q = abs(p - size * 0.5) - (size * 0.5 - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        coverage = 1.0 - smoothstep(-1.0, 0.0, d);
+    } else if (vFill > 1.5) {
         // A disc filling the quad, its rim smoothed over about one pixel.
         float d = length(vUv * 2.0 - 1.0);
         float aa = max(fwidth(d), 1e-3);

@@ -14,7 +14,7 @@ namespace nw {
 class UiBatch {
 public:
     // How a quad's pixels are coloured.
-    enum class Fill { Solid = 0, Glyph = 1, Disc = 2 };
+    enum class Fill { Solid = 0, Glyph = 1, Disc = 2, Rounded = 3, Vignette = 4 };
 
     // A quad's corners in pixels and its texture coordinates (Glyph: atlas; Disc: 0..1).
     struct Quad {

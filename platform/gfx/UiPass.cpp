@@ -25,9 +25,13 @@ const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 // over the 3D view.
 constexpr float kBoldFromFontSize = 48;
 
-// Sprites without image data that are known to be round.
-bool IsRoundSprite(const std::string& sprite) {
-    return sprite == "circle" || sprite == "coin" || sprite == "disc";
+// How sprites without image data are drawn: round ones as discs, "rounded" as a rectangle
+// with round corners, "vignette" darkening toward the edges; any other as the plain rectangle.
+UiBatch::Fill GetSpriteFill(const std::string& sprite) {
+    if (sprite == "circle" || sprite == "coin" || sprite == "disc") return UiBatch::Fill::Disc;
+    if (sprite == "rounded") return UiBatch::Fill::Rounded;
+    if (sprite == "vignette") return UiBatch::Fill::Vignette;
+    return UiBatch::Fill::Solid;
 }
 
 // The alpha the show/hide elements on entity give its graphics and those below it.
@@ -177,8 +181,7 @@ void UiPass::DrawImage(const Image& image, float fade) {
     // Partial fills grow from the left edge (progress bars).
     quad.x1 = r.x + r.width * fill;
     quad.u1 = fill;
-    const UiBatch::Fill shape =
-        IsRoundSprite(image.GetSprite()) ? UiBatch::Fill::Disc : UiBatch::Fill::Solid;
+    const UiBatch::Fill shape = GetSpriteFill(image.GetSprite());
     batch_.Add(quad, color, shape);
 }
 

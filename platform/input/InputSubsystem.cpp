@@ -32,7 +32,7 @@ void InputSubsystem::OnFrameBegin() {
     state_.down = false;
     state_.up = false;
     state_.downOverUi = false;
-    if (provider_) provider_->CollectEvents(Time::GetTimeExact(), pending_);
+    if (provider_) provider_->CollectEvents(Time::GetUnscaledTimeExact(), pending_);
 
     std::size_t used = 0;
     for (; used < pending_.size(); ++used) {

@@ -10,7 +10,8 @@ namespace nw {
 class PointerProvider {
 public:
     virtual ~PointerProvider() = default;
-    // Called once per frame, at its start, with the frame's game time in seconds: appends
+    // Called once per frame, at its start, with the run time in seconds (unscaled: it goes on
+    // while the game is paused): appends
     // the events that are due, in order.
     virtual void CollectEvents(double gameTime, std::vector<PointerEvent>& out) = 0;
 };

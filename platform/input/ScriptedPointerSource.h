@@ -1,6 +1,6 @@
 #pragma once
-// Pointer provider that replays an input script against game time. An event takes effect in
-// the first frame whose game time is at least its time; events due together go in file
+// Pointer provider that replays an input script against run time. An event takes effect in
+// the first frame whose run time is at least its time; events due together go in file
 // order. "tap @NAME" is resolved through UiHooks when it falls due.
 
 #include <cstddef>

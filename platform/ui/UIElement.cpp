@@ -34,7 +34,7 @@ void UIElement::Initialize() {
     }
     visible_ = startVisible;
     from_ = visible_ ? 1.0f : 0.0f;
-    startTime_ = Time::GetTimeExact();
+    startTime_ = GetClock();
     delay_ = 0;
     duration_ = 0;
     if (!visible_) {
@@ -42,6 +42,10 @@ void UIElement::Initialize() {
         finished_ = false;
         ApplyState();
     }
+}
+
+double UIElement::GetClock() const {
+    return unscaledTime ? Time::GetUnscaledTimeExact() : Time::GetTimeExact();
 }
 
 void UIElement::Awake() {
@@ -71,13 +75,13 @@ bool UIElement::IsVisible() const {
 
 bool UIElement::IsAnimating() const {
     if (!initialized_) return false;
-    return Time::GetTimeExact() - startTime_ + kTimeTolerance < delay_ + duration_;
+    return GetClock() - startTime_ + kTimeTolerance < delay_ + duration_;
 }
 
 float UIElement::GetShownAmount() const {
     if (!initialized_) return startVisible ? 1.0f : 0.0f;
     const float target = visible_ ? 1.0f : 0.0f;
-    const double t = Time::GetTimeExact() - startTime_ - delay_;
+    const double t = GetClock() - startTime_ - delay_;
     if (t + kTimeTolerance < 0) return from_;
     if (duration_ <= 0 || t + kTimeTolerance >= duration_) return target;
     const float p = std::clamp(static_cast<float>(t / duration_), 0.0f, 1.0f);
@@ -96,7 +100,7 @@ void UIElement::StartAnimation(bool show, bool instant) {
     const float current = GetShownAmount();
     visible_ = show;
     from_ = instant ? (show ? 1.0f : 0.0f) : current;
-    startTime_ = Time::GetTimeExact();
+    startTime_ = GetClock();
     delay_ = instant ? 0 : std::max(0.0f, show ? showDelay : hideDelay);
     duration_ = instant ? 0 : std::max(0.0f, show ? showDuration : hideDuration);
     finished_ = false;

@@ -28,6 +28,8 @@ public:
     bool disableWhenHidden = true;
     // Shown (or, when false, hidden at once) when the element wakes.
     bool startVisible = true;
+    // Animates on real time, so it goes on while the game is paused (time scale 0).
+    bool unscaledTime = false;
     // What is deactivated when hidden; none means the element's own entity.
     Ref<Entity> content;
     // Raised when a show starts (with its animation or at once), once the content is active
@@ -63,6 +65,8 @@ public:
     void Update() override;
 
 private:
+    // The clock the animation runs on: game time, or real time with unscaledTime.
+    double GetClock() const;
     void Initialize();
     void StartAnimation(bool show, bool instant);
     // Applies scale or slide for the current shown amount, and ends a finished hide.
@@ -72,7 +76,7 @@ private:
     bool initialized_ = false;
     bool visible_ = true;
     float from_ = 1;        // shown amount when the current animation started
-    double startTime_ = 0;  // game time of the request
+    double startTime_ = 0;  // clock time of the request
     float delay_ = 0;
     float duration_ = 0;
     bool finished_ = true;  // the current animation has ended and been applied

@@ -118,6 +118,7 @@ void RegisterUiTypes() {
         .Field("slideOffset", &UIElement::slideOffset)
         .Field("disableWhenHidden", &UIElement::disableWhenHidden)
         .Field("startVisible", &UIElement::startVisible)
+        .Field("unscaledTime", &UIElement::unscaledTime)
         .Field("content", &UIElement::content)
         .Field("OnShowStarted", &UIElement::OnShowStarted)
         .Field("OnHideStarted", &UIElement::OnHideStarted)

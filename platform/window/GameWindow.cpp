@@ -38,6 +38,7 @@ WindowKey ToWindowKey(SDL_Keycode key) {
         case SDLK_d:
             return WindowKey::D;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // the Android back key
             return WindowKey::Escape;
         case SDLK_F12:
             return WindowKey::F12;

@@ -3,7 +3,8 @@
 
 namespace nw {
 
-// A key of a KeyDown/KeyUp window event; every other key reads Other.
+// A key of a KeyDown/KeyUp window event; every other key reads Other. Escape is also what
+// the Android back key reads.
 enum class WindowKey { Up, Down, Left, Right, W, A, S, D, Escape, F12, Other };
 
 }  // namespace nw
