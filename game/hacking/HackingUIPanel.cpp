@@ -2,14 +2,53 @@
 
 #include <algorithm>
 
+#include "game/level/DisplayName.h"
 #include "platform/base/Log.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIRect.h"
 
 namespace nw {
+
+namespace {
+
+// The screen rect around what the panel shows (its active children), in pixels; the panel's
+// own rect when it shows nothing.
+Rect2D GetDrawnScreenRect(const UIRect& rect) {
+    bool any = false;
+    Vector2 lo(0), hi(0);
+    for (Transform* child : rect.GetEntity().GetTransform().GetChildren()) {
+        const UIRect* c = child->GetEntity().GetComponent<UIRect>();
+        if (!c || !child->GetEntity().IsActiveSelf()) continue;
+        const Rect2D cr = c->GetScreenRect();
+        lo = any ? glm::min(lo, cr.GetMin()) : cr.GetMin();
+        hi = any ? glm::max(hi, cr.GetMax()) : cr.GetMax();
+        any = true;
+    }
+    if (!any) return rect.GetScreenRect();
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+Vector2 GetShiftIntoSafeArea(const Rect2D& drawn) {
+    float x = 0, y = 0, w = 0, h = 0;
+    Screen::GetSafeArea(x, y, w, h);
+    if (!(w > 0) || !(h > 0)) return {0, 0};
+    auto shift = [](float lo, float hi, float areaLo, float areaHi) {
+        // Wider than the area: centre it.
+        if (hi - lo > areaHi - areaLo) return (areaLo + areaHi) * 0.5f - (lo + hi) * 0.5f;
+        if (lo < areaLo) return areaLo - lo;
+        if (hi > areaHi) return areaHi - hi;
+        return 0.0f;
+    };
+    return {shift(drawn.x, drawn.x + drawn.width, x, x + w),
+            shift(drawn.y, drawn.y + drawn.height, y, y + h)};
+}
 
 namespace {
 
@@ -39,7 +78,8 @@ const char* ToString(HackingUIPanel::State state) {
 }
 
 void HackingUIPanel::DisplayHackBubble(const std::string& hackableName) {
-    if (Text* t = hackBubbleTXT.Get()) t->SetText("Hack " + hackableName);
+    // The name is reported as it is written; the bubble spaces its words ("Vault Door").
+    if (Text* t = hackBubbleTXT.Get()) t->SetText("Hack " + ToDisplayName(hackableName));
     ShowElement(HackBubbleUIE);
     curState = State::Hack;
 }
@@ -108,7 +148,11 @@ void HackingUIPanel::UpdateScreenPosition() {
     if (!cam || !rect) return;
     const Vector3 screen = cam->WorldToScreenPoint(worldPosition_);
     if (screen.z <= 0) return;
-    rect->SetScreenPosition(Vector2(screen.x, screen.y));
+    const Vector2 point(screen.x, screen.y);
+    rect->SetScreenPosition(point);
+    // A device near the screen's edge must not push its bubble or bar off it: the panel
+    // slides back until what it draws lies inside the safe area.
+    rect->SetScreenPosition(point + GetShiftIntoSafeArea(GetDrawnScreenRect(*rect)));
 }
 
 bool HackingUIPanel::IsShowingAnything() const {

@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Rect2D.h"
 
 namespace nw {
 
@@ -79,6 +80,10 @@ private:
     Vector3 worldPosition_{0};
     bool hasWorldPosition_ = false;
 };
+
+// How far a panel drawing over the screen rect drawn (pixels) must move to lie inside the
+// screen's safe area; centred on an axis where it is larger than the area.
+Vector2 GetShiftIntoSafeArea(const Rect2D& drawn);
 
 // The state's name ("None", "Hack", "Hacking", "Hacked", "Canceled").
 const char* ToString(HackingUIPanel::State state);

@@ -1,7 +1,11 @@
 #pragma once
 // The camera rig: follows its target horizontally each physics step (its height never changes)
-// and sets the camera's distance from the rig along the camera's line of sight.
+// and sets the camera's distance from the rig along the camera's line of sight. The rig can
+// frame the way ahead: it then keeps a point ahead of the target, so that the target sits at
+// targetScreenHeight of the screen, and with a laneWidth it backs the camera off until that
+// many world units span the screen's width at the target.
 
+#include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -22,8 +26,21 @@ public:
     Ref<Entity> targetToFollow;
     // Following rate: each step the rig covers followLerpSpeed * step of the horizontal gap.
     float followLerpSpeed = 0;
-    // The camera's usual distance from the rig.
+    // The camera's usual distance from the rig (worked out at Start from laneWidth when set).
     float normalDistance = 22;
+    // World units across the screen's width at the target; 0 keeps normalDistance.
+    float laneWidth = 0;
+    // Where the target sits on the screen, as a share of its height from the bottom (0.5 is
+    // the middle: the rig is on the target).
+    float targetScreenHeight = 0.5f;
+    // The camera's distance at which laneWidth spans a screen of the given aspect (width over
+    // height) at the target; normalDistance without a camera or a lane width.
+    float GetLaneDistance(float aspect) const;
+    // How far ahead of the target (along the camera's heading on the ground) the rig keeps,
+    // at the camera's current distance.
+    float GetLeadDistance() const;
+    // Where the rig goes for target position t: t led ahead, at the rig's own height.
+    Vector3 GetFollowPoint(const Vector3& t) const;
 
     // Places the camera at the rig's position minus its forward times d (keeping its
     // orientation).
@@ -38,7 +55,8 @@ public:
 
     // Becomes Instance unless a live rig holds it.
     void Awake() override;
-    // Puts the camera at normalDistance.
+    // Works out normalDistance (with a lane width), puts the camera there and the rig on its
+    // follow point.
     void Start() override;
     // Follows the target horizontally.
     void FixedUpdate() override;

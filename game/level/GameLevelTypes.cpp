@@ -109,6 +109,8 @@ void RegisterGameLevelTypes() {
         .Field("targetToFollow", &CameraFollow::targetToFollow)
         .Field("followLerpSpeed", &CameraFollow::followLerpSpeed)
         .Field("normalDistance", &CameraFollow::normalDistance)
+        .Field("laneWidth", &CameraFollow::laneWidth)
+        .Field("targetScreenHeight", &CameraFollow::targetScreenHeight)
         .Op("ChangeDistance", &CameraFollow::ChangeDistance)
         .Op("ChangeTarget", &CameraFollow::ChangeTarget)
         .Op("ResetDistance", &CameraFollow::ResetDistance);

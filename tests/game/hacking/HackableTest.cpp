@@ -7,8 +7,11 @@
 #include "kit/audio/VelnoAudioSource.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "tests/game/hacking/HackingFixture.h"
 
 namespace nw::test {
@@ -301,6 +304,40 @@ TEST_F(HackSoundTest, TheInProgressSoundLastsTheWholeHackAndEndsWithIt) {
     Destroy(&door->GetEntity());
     engine.RunFrames(1);
     EXPECT_FALSE(InProgressPlaying());
+TEST(HackingPanelPlacementTest, APanelOverTheEdgeSlidesBackIntoTheSafeArea) {
+    // A 1080 x 1920 screen whose safe area leaves 40 px at the sides and 100 px at the top.
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeArea(40, 0, 1000, 1820);
+    struct Case {
+        Rect2D drawn;
+        Vector2 shift;
+    };
+    for (const Case& c :
+         {Case{{500, 500, 200, 100}, {0, 0}}, Case{{1000, 500, 200, 100}, {-160, 0}},
+          Case{{-50, 500, 200, 100}, {90, 0}}, Case{{500, 1800, 200, 100}, {0, -80}},
+          Case{{0, 0, 1200, 100}, {-60, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.drawn.x << "," << c.drawn.y);
+        const Vector2 shift = GetShiftIntoSafeArea(c.drawn);
+        EXPECT_NEAR(shift.x, c.shift.x, 1e-4f);
+        EXPECT_NEAR(shift.y, c.shift.y, 1e-4f);
+    }
+    Screen::SetSafeArea(0, 0, 1080, 1920);
+}
+
+TEST_F(HackableTest, TheBubbleOfADeviceAtTheScreensEdgeStaysOnTheScreen) {
+    StandAt(kAtDoor);
+    HackingUIPanel* panel = door->GetHackingUIPanel();
+    ASSERT_NE(panel, nullptr);
+    const Camera* cam = Camera::GetMain();
+    // A panel point that projects onto the right edge of the screen.
+    const Vector3 onScreen = cam->WorldToScreenPoint(panel->GetWorldPosition());
+    const Vector3 edge = cam->ScreenToWorldPoint(Vector3(1075, onScreen.y, onScreen.z));
+    panel->SetWorldPosition(edge);
+    engine.RunFrames(1);
+    const Rect2D bubble = Get<UIRect>("HackingPanels/HackingPanel/Bubble").GetScreenRect();
+    EXPECT_GE(bubble.x, 0);
+    EXPECT_LE(bubble.x + bubble.width, 1080.5f);
+    EXPECT_GT(bubble.x + bubble.width, 1000) << "it moves no further than it must";
 }
 
 class HackAtTheOutcomeTest : public HackableTest, public ::testing::WithParamInterface<bool> {};

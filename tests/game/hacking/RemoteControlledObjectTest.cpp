@@ -465,7 +465,8 @@ TEST_F(VehicleLevelTest, AHitBlowsUpTheCarKillsCharactersInRangeAndReturnsContro
     engine.RunSeconds(0.7f);
     EXPECT_GT(glm::distance(hood.GetPosition(), hoodStart), 0.3f);
     // The camera eased back to its usual distance.
-    EXPECT_NEAR(CameraFollow::Instance->GetDistance(), 22, 1e-3f);
+    EXPECT_NEAR(CameraFollow::Instance->GetDistance(), CameraFollow::Instance->normalDistance,
+                1e-3f);
 
     // Control comes back 2.05 s after the hit, not earlier, and only once.
     EXPECT_FALSE(player->GetCanMove());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -78,6 +79,39 @@ TEST_F(CameraFollowTest, ResettingTheDistanceEasesBackAndZeroResetsAtOnce) {
     engine.RunSeconds(0.3f);
     EXPECT_NEAR(rig->GetDistance(), 22, 1e-3f);
     EXPECT_EQ(camera->GetTransform().GetRotation(), rotation);
+}
+
+TEST_F(CameraFollowTest, FramingTheWayAheadPutsTheTargetLowAndTheLaneAcrossTheScreen) {
+    // The shipped rig's framing, on portrait screens of two shapes and on a landscape one
+    // (framed as the portrait view it shows pillar-boxed).
+    struct Case {
+        int width, height;
+        float lane, share;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 11, 0.3f}, Case{1080, 2400, 8, 0.25f}, Case{1920, 1080, 11, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Screen::SetSize(c.width, c.height);
+        rig->laneWidth = c.lane;
+        rig->targetScreenHeight = c.share;
+        rig->normalDistance = rig->GetLaneDistance(Camera::GetScreenAspect());
+        rig->ChangeDistance(rig->normalDistance);
+        const Vector3 target(2, 0, 5);
+        rig->GetTransform().SetPosition(rig->GetFollowPoint(target));
+        rig->ChangeDistance(rig->normalDistance);
+        const Vector2 screen(c.width, c.height);
+        const Vector3 t = camera->WorldToScreenPoint(target, screen);
+        EXPECT_NEAR(t.x, c.width * 0.5f, 0.5f);
+        EXPECT_NEAR(t.y, c.height * c.share, 0.5f);
+        // The lane's edges at the target's depth touch the sides of the portrait view.
+        const float portraitWidth = std::min<float>(c.width, c.height * 9.0f / 16.0f);
+        const Vector3 left = camera->WorldToScreenPoint(target - Vector3(c.lane * 0.5f, 0, 0),
+                                                        Vector2(portraitWidth, c.height));
+        const Vector3 right = camera->WorldToScreenPoint(target + Vector3(c.lane * 0.5f, 0, 0),
+                                                         Vector2(portraitWidth, c.height));
+        EXPECT_NEAR(left.x, 0, 0.5f);
+        EXPECT_NEAR(right.x, portraitWidth, 0.5f);
+    }
 }
 
 using InputManagerTest = LevelFixture;

@@ -52,7 +52,8 @@ inline const char* kLevelScene = R"({"entities": [
   {"template": "templates/Player", "name": "Player"},
   {"template": "templates/JoystickCanvas", "name": "JoystickCanvas"},
   {"template": "templates/CameraRig", "name": "CameraRig",
-   "set": {"CameraFollow.targetToFollow": {"ref": "Player"}}},
+   "set": {"CameraFollow.targetToFollow": {"ref": "Player"}, "CameraFollow.laneWidth": 0,
+           "CameraFollow.targetScreenHeight": 0.5}},
   {"template": "templates/WinScreen", "name": "WinScreen"},
   {"template": "templates/LoseScreen", "name": "LoseScreen"},
   {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
