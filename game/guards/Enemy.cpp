@@ -162,8 +162,9 @@ void Enemy::Update() {
     if (!isDead && IsLevelActive()) {
         if (chasingPlayer && target) SetAgentDestination(target->GetTransform().GetPosition());
         if (playerInSight && !playerCaught) {
-            // Real time: a slowed game clock must not slow the catch.
-            curCatchTime += Time::GetUnscaledDeltaTime();
+            // Real time: a slowed game clock must not slow the catch; a stopped one (the
+            // game paused) stops it.
+            if (Time::GetTimeScale() > 0) curCatchTime += Time::GetUnscaledDeltaTime();
             if (curCatchTime >= detectionTime) CatchThePlayer();
         }
     } else if (chasingPlayer) {

@@ -79,8 +79,9 @@ void FootageCamera::Update() {
     if (!isActive) return;
     // A level with an outcome is not watched: a win cannot be turned into a loss.
     if (detectingPlayer && ProgressManager::IsLevelInPlay()) {
-        // Real time: a slowed game clock must not slow the catch.
-        curDetectionTime += Time::GetUnscaledDeltaTime();
+        // Real time: a slowed game clock must not slow the catch; a stopped one (the game
+        // paused) stops it.
+        if (Time::GetTimeScale() > 0) curDetectionTime += Time::GetUnscaledDeltaTime();
         if (curDetectionTime >= detectAfter) {
             SetCameraState(false);
             caughtPlayer_ = true;

@@ -158,7 +158,7 @@ TEST(DesktopRun, TheRecordedSoundIsSilentUntilTheShotAndLoudRightAfterIt) {
     }
     RunResult r =
         RunNightwire({"--headless", "--level", "3", "--input",
-                      SourceDir() + "/tests/scenarios/Level3.lose.txt", "--seconds", "3",
+                      SourceDir() + "/tests/scenarios/Level3.lose.txt", "--seconds", "4.5",
                       "--audio-out", wav, "--trace", trace, "--data-dir", dir.GetPath() + "/D"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = ReadLines(trace);
@@ -180,6 +180,7 @@ TEST(DesktopRun, TheRecordedSoundIsSilentUntilTheShotAndLoudRightAfterIt) {
     }
     std::optional<Wav> audio = ReadWav(wav);
     ASSERT_TRUE(audio) << wav << " is not a 16-bit PCM WAV file";
+    // The sound follows game time, which stands still for the catch's beat.
     ASSERT_GE(audio->samples.size() / audio->channels, static_cast<std::size_t>(2.5 * audio->rate));
     // A frame's sound is mixed over that frame, so it starts up to a frame before its time.
     EXPECT_LT(audio->Peak(0, firstSound - 0.05), 0.01f);
