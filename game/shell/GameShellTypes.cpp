@@ -12,6 +12,8 @@
 #include "game/shell/SplashScreen.h"
 #include "game/shell/TitleOverlay.h"
 #include "game/shell/WatchersDisplay.h"
+#include "kit/camera_ui/KitCameraUiTypes.h"
+#include "kit/camera_ui/PagedScrollRect.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"
@@ -33,6 +35,7 @@ void RegisterGameShellTypes() {
     RegisterGameServicesTypes();
     RegisterGameHackingTypes();
     RegisterGameGuardsTypes();
+    RegisterKitCameraUiTypes();
 
     RegisterType<PulseAlpha, Component>("PulseAlpha")
         .Field("graphic", &PulseAlpha::graphic)
@@ -57,6 +60,8 @@ void RegisterGameShellTypes() {
         .Field("content", &LevelSelect::content)
         .Field("cardTemplate", &LevelSelect::cardTemplate)
         .Field("closeButton", &LevelSelect::closeButton)
+        .Field("pager", &LevelSelect::pager)
+        .Field("pageText", &LevelSelect::pageText)
         .Field("columns", &LevelSelect::columns)
         .Field("rows", &LevelSelect::rows)
         .Field("cardSize", &LevelSelect::cardSize)

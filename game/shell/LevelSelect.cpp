@@ -4,9 +4,11 @@
 
 #include "game/services/AnalyticsReporter.h"
 #include "game/shell/LevelProgress.h"
+#include "kit/camera_ui/PagedScrollRect.h"
 #include "kit/core/ProgressManager.h"
 #include "platform/core/Entity.h"
 #include "platform/core/LevelLoader.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -85,6 +87,9 @@ void LevelSelect::BuildCards() {
     if (!cardTemplate || !content) return;
     const int levels = ProgressManager::totalLevelsCount;
     content->SetSizeDelta({GetPageCount() * pageWidth, content->sizeDelta.y});
+    // Before the panel first shows, so the pager starts with the right count.
+    if (PagedScrollRect* p = pager.Get(); p && !p->initialized)
+        p->pagesCount = std::max(2, GetPageCount());
     for (int i = 0; i < levels; ++i) {
         Entity* card = LevelLoader::Clone(*cardTemplate, &content->GetEntity());
         if (!card) continue;
@@ -102,6 +107,21 @@ void LevelSelect::BuildCards() {
         }
         card->SetActive(true);
         cards_.push_back(card);
+    }
+}
+
+void LevelSelect::LateUpdate() {
+    PagedScrollRect* p = pager.Get();
+    if (!p || !IsOpen()) return;
+    if (Time::GetTimeScale() == 0 && p->movingToCurPageEnum.IsRunning())
+        p->GoToPage(p->curPageIndex, true);
+    if (Text* text = pageText.Get()) {
+        const int pages = GetPageCount();
+        const std::string shown = pages > 1
+                                      ? "Page " + std::to_string(p->curPageIndex + 1) + " of " +
+                                            std::to_string(pages) + " - swipe for more"
+                                      : std::string();
+        if (text->GetText() != shown) text->SetText(shown);
     }
 }
 

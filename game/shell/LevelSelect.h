@@ -1,8 +1,9 @@
 #pragma once
 // The level select: one card per level scene, laid out in pages of a grid inside a
-// horizontally scrolled content rect. A card shows its level's number and whether it is
-// completed, open or locked (beyond the furthest level reached); tapping an unlocked card
-// plays that level. Cards are copies of a template card, named "Level N Card".
+// horizontally scrolled content rect that a paged scroll view snaps from page to page. A card shows
+// its level's number and whether it is completed, open or locked (beyond the furthest level
+// reached); tapping an unlocked card plays that level. Cards are copies of a template card, named
+// "Level N Card".
 
 #include <vector>
 
@@ -14,6 +15,8 @@
 namespace nw {
 
 class Button;
+class PagedScrollRect;
+class Text;
 class Entity;
 class UIRect;
 
@@ -27,6 +30,10 @@ public:
     // "Number" and "State". It stays inactive.
     Ref<Entity> cardTemplate;
     Ref<Button> closeButton;
+    // The paged scroll view over the content (its page count is set to the cards' pages).
+    Ref<PagedScrollRect> pager;
+    // Shows "Page N of M - swipe for more".
+    Ref<Text> pageText;
     // The grid of one page and its spacing, in canvas units.
     int columns = 3;
     int rows = 3;
@@ -51,6 +58,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps the page text current; while the game is paused (time scale 0) a page snap, which
+    // runs on game time, is finished at once.
+    void LateUpdate() override;
 
 private:
     void BuildCards();

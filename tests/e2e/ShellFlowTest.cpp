@@ -21,6 +21,7 @@
 #include "game/shell/WatchersDisplay.h"
 #include "kit/audio/MusicPlayer.h"
 #include "kit/audio/SFXPlayer.h"
+#include "kit/camera_ui/PagedScrollRect.h"
 #include "kit/casual/ConsumablesManager.h"
 #include "kit/core/GlobalManagers.h"
 #include "kit/core/ProgressManager.h"
@@ -130,13 +131,13 @@ TEST_F(ShellFlowTest, TheTitleHoldsTheLevelUntilTapped) {
     RunUntil([] { return Time::GetUnscaledTimeExact() >= 1.9; }, 5);
     EXPECT_TRUE(IsActive("Menus/TapToPlay"));
     EXPECT_EQ(Time::GetTimeScale(), 0);
-    EXPECT_FALSE(IsActive("Menus/PauseButton"));
+    EXPECT_FALSE(IsActive("Menus/SafeArea/PauseButton"));
     EXPECT_EQ(player->GetTransform().GetPosition(), start);
 
     RunFor(0.3);
     EXPECT_FALSE(IsActive("Menus/TapToPlay"));
     EXPECT_EQ(Time::GetTimeScale(), 1);
-    EXPECT_TRUE(IsActive("Menus/PauseButton"));
+    EXPECT_TRUE(IsActive("Menus/SafeArea/PauseButton"));
 }
 
 TEST_F(ShellFlowTest, BackClosesTheTopPanelFirstAndPauseStopsTheGame) {
@@ -287,6 +288,29 @@ TEST_F(ShellFlowTest, LevelCardsFollowTheFurthestLevelAndPlayTheTappedOne) {
     EXPECT_EQ(LevelProgress::GetFurthestLevel(), 3);
     EXPECT_EQ(LevelProgress::GetCardState(3), LevelProgress::CardState::Open);
     EXPECT_EQ(Time::GetTimeScale(), 1);
+}
+
+TEST_F(ShellFlowTest, TheLevelSelectPagesWhilePaused) {
+    // Opened from the pause panel (the game stands still), a swipe to the left turns to the
+    // second page and the snap finishes.
+    Play(1,
+         "1.0 tap @PauseButton\n1.2 tap @LevelsButton\n"
+         "1.5 drag 900 960 200 960 0.3\n1.9 up\n");
+    RunFor(1.4);
+    LevelSelect* select = MenuPart<LevelSelect>();
+    ASSERT_TRUE(select && select->IsOpen());
+    PagedScrollRect* pager = select->pager.Get();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->pagesCount, 2);
+    EXPECT_EQ(pager->curPageIndex, 0);
+    EXPECT_EQ(Find("Menus/LevelSelectPanel/Hint")->GetComponent<Text>()->GetText(),
+              "Page 1 of 2 - swipe for more");
+    RunFor(0.8);
+    EXPECT_EQ(Time::GetTimeScale(), 0);
+    EXPECT_EQ(pager->curPageIndex, 1);
+    EXPECT_NEAR(pager->GetScrollValue(), 1, 1e-4f);
+    EXPECT_EQ(Find("Menus/LevelSelectPanel/Hint")->GetComponent<Text>()->GetText(),
+              "Page 2 of 2 - swipe for more");
 }
 
 TEST_F(ShellFlowTest, TheAlarmPulsesTheVignetteWhileItSounds) {
