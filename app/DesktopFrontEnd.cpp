@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/FrameStats.h"
+#include "app/GameViewport.h"
 #include "app/RunLength.h"
 #include "app/WallClock.h"
 #include "platform/base/Log.h"
@@ -50,8 +51,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const RunOptions& options
     if (!front->window_) return nullptr;
     front->renderer_ = std::make_unique<FrameRenderer>();
     if (!front->renderer_->Initialize(error)) return nullptr;
-    front->width_ = front->window_->GetDrawableWidth();
-    front->height_ = front->window_->GetDrawableHeight();
+    front->UpdateScreenSize();
     if (options.inputFile.empty()) {
         front->ownedPointer_ = std::make_unique<PointerSource>();
         front->pointer_ = front->ownedPointer_.get();
@@ -76,10 +76,24 @@ std::unique_ptr<PointerProvider> DesktopFrontEnd::TakePointerSource() {
 void DesktopFrontEnd::UpdateScreenSize() {
     const int w = window_->GetDrawableWidth();
     const int h = window_->GetDrawableHeight();
-    if (w == width_ && h == height_) return;
-    width_ = w;
-    height_ = h;
-    Screen::SetSize(w, h);
+    if (w == windowWidth_ && h == windowHeight_) return;
+    windowWidth_ = w;
+    windowHeight_ = h;
+    // The game's screen is the view inside the window (pillar-boxed when the window is wide).
+    view_ = GameViewport::ForWindow(w, h);
+    width_ = view_.width;
+    height_ = view_.height;
+    Screen::SetSize(width_, height_);
+}
+
+Vector2 DesktopFrontEnd::ToView(const Vector2& window) const {
+    return {window.x - static_cast<float>(view_.x), window.y - static_cast<float>(view_.y)};
+}
+
+bool DesktopFrontEnd::IsInView(const Vector2& window) const {
+    const Vector2 p = ToView(window);
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(width_) &&
+           p.y < static_cast<float>(height_);
 }
 
 void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
@@ -103,18 +117,19 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
                 if (pointer_) keys_.SetKey(e.key, false);
                 break;
             case WindowEvent::Type::PointerDown:
-                if (!pointer_) break;
+                // A press on the bars beside the game's view is nobody's.
+                if (!pointer_ || !IsInView(e.position)) break;
                 // A real press takes the pointer from the keys.
                 keys_.Release(*pointer_);
-                pointer_->PushDown(e.position, e.kind);
+                pointer_->PushDown(ToView(e.position), e.kind);
                 pointerHeld_ = true;
                 break;
             case WindowEvent::Type::PointerMove:
                 // Hovering must not drag the knob the keys are holding.
-                if (pointer_ && !keys_.IsSteering()) pointer_->PushMove(e.position, e.kind);
+                if (pointer_ && !keys_.IsSteering()) pointer_->PushMove(ToView(e.position), e.kind);
                 break;
             case WindowEvent::Type::PointerUp:
-                if (pointer_ && pointerHeld_) pointer_->PushUp(e.position, e.kind);
+                if (pointer_ && pointerHeld_) pointer_->PushUp(ToView(e.position), e.kind);
                 pointerHeld_ = false;
                 break;
         }
@@ -125,13 +140,14 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
 }
 
 void DesktopFrontEnd::DrawFrame() {
-    renderer_->Render(width_, height_);
+    renderer_->Render(view_.x, view_.y, view_.width, view_.height, windowWidth_, windowHeight_);
 }
 
 bool DesktopFrontEnd::WriteScreenshot(const std::string& path) {
-    std::vector<std::uint8_t> pixels = renderer_->ReadPixels(width_, height_);
+    // The whole window, bars included: what the player sees.
+    std::vector<std::uint8_t> pixels = renderer_->ReadPixels(windowWidth_, windowHeight_);
     std::string error;
-    if (!WritePng(path, width_, height_, pixels, error)) {
+    if (!WritePng(path, windowWidth_, windowHeight_, pixels, error)) {
         Log::Error("screenshot: " + error);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameViewport.h"
 #include "app/KeyboardJoystick.h"
 #include "app/RunOptions.h"
 
@@ -56,6 +57,15 @@ private:
     std::unique_ptr<PointerSource> ownedPointer_;
     KeyboardJoystick keys_;
     bool pointerHeld_ = false;
+    // Window positions (drawable pixels) in the game's view, and whether they fall in it.
+    Vector2 ToView(const Vector2& window) const;
+    bool IsInView(const Vector2& window) const;
+
+    // The drawable size of the window, the game's view inside it and the view's size (the
+    // game's screen).
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    GameViewport view_;
     int width_ = 0;
     int height_ = 0;
 };

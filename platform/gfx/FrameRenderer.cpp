@@ -46,16 +46,29 @@ bool FrameRenderer::Initialize(std::string& error) {
 }
 
 void FrameRenderer::Render(int width, int height) {
+    Render(0, 0, width, height, width, height);
+}
+
+void FrameRenderer::Render(int x, int y, int width, int height, int windowWidth, int windowHeight) {
     if (!state_->initialized || width <= 0 || height <= 0) return;
     ++state_->frame;
 
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
     glClearDepth(1.0);
+    if (x != 0 || y != 0 || width != windowWidth || height != windowHeight) {
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(x, y, width, height);
+    // The view's own background, limited to it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     if (const Camera* camera = Camera::GetMain()) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);

@@ -26,6 +26,9 @@ public:
     // pixels: the 3D world seen by the main camera, then every active UI canvas on top.
     // Does nothing before a successful Initialize.
     void Render(int width, int height);
+    // The same into the view (x, y, width, height) of a window of windowWidth x windowHeight
+    // pixels; the rest of the window is cleared to black.
+    void Render(int x, int y, int width, int height, int windowWidth, int windowHeight);
     // Reads the current framebuffer back: tightly packed RGBA8, top row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 

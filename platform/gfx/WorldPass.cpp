@@ -41,6 +41,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec4 uGrid;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
@@ -72,7 +73,18 @@ void main() {
         }
         light += uLightColorSpot[i].rgb * falloff * max(dot(n, l), 0.0);
     }
-    fragColor = vec4(uColor.rgb * light + uEmission, uColor.a);
+    vec3 base = uColor.rgb;
+    if (uGrid.a > 0.0) {
+        // Tiles of one world unit, every fourth line stronger, so the floor shows its scale.
+        vec2 p = vWorldPosition.xz;
+        vec2 w = max(fwidth(p), vec2(1e-4));
+        vec2 d1 = abs(fract(p - 0.5) - 0.5) / w;
+        vec2 d4 = abs(fract(p * 0.25 - 0.5) - 0.5) * 4.0 / w;
+        float fine = 1.0 - clamp(min(d1.x, d1.y) - 0.5, 0.0, 1.0);
+        float bold = 1.0 - clamp(min(d4.x, d4.y) - 1.0, 0.0, 1.0);
+        base = mix(base, uGrid.rgb, uGrid.a * max(fine * 0.55, bold));
+    }
+    fragColor = vec4(base * light + uEmission, uColor.a);
 }
 )";
 
@@ -100,6 +112,7 @@ bool WorldPass::Initialize(std::string& error) {
     uNormalMatrix_ = program_.GetUniform("uNormalMatrix");
     uColor_ = program_.GetUniform("uColor");
     uEmission_ = program_.GetUniform("uEmission");
+    uGrid_ = program_.GetUniform("uGrid");
     uLit_ = program_.GetUniform("uLit");
     uAmbient_ = program_.GetUniform("uAmbient");
     uSunDirection_ = program_.GetUniform("uSunDirection");
@@ -167,6 +180,8 @@ void WorldPass::AddDraw(const DrawItem& base, const Material* material, const En
         item.color = material->HasProperty("_BaseColor") ? material->GetColor("_BaseColor")
                                                          : Color{1, 1, 1, 1};
         item.emission = material->GetColor("_EmissionColor");
+        // A "_GridColor" draws world-unit tiles over the surface (floors).
+        if (material->HasProperty("_GridColor")) item.grid = material->GetColor("_GridColor");
         item.lit = !IsUnlit(*material);
     }
     if (item.color.a <= 0.0f) return;
@@ -224,6 +239,7 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
         glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
+        glUniform4f(uGrid_, item.grid.r, item.grid.g, item.grid.b, item.grid.a);
         glUniform1i(uLit_, item.lit ? 1 : 0);
         item.mesh->Draw();
     }

@@ -34,6 +34,8 @@ private:
         Matrix4 model{1.0f};
         Color color;
         Color emission{0, 0, 0, 0};
+        // Tile lines over the surface: colour and strength (alpha 0 draws none).
+        Color grid{0, 0, 0, 0};
         bool lit = true;
         // Shared primitives are closed and wound consistently, so their back faces can go.
         bool cull = false;
@@ -54,6 +56,7 @@ private:
     int uNormalMatrix_ = -1;
     int uColor_ = -1;
     int uEmission_ = -1;
+    int uGrid_ = -1;
     int uLit_ = -1;
     int uAmbient_ = -1;
     int uSunDirection_ = -1;
