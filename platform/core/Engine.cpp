@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -344,6 +345,14 @@ bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
     std::string file = options_.assetsDir + "/" + sceneManager_->GetScenePath(buildIndex);
     DataNode root;
     if (!resources_->IsInsideAssets(file, error)) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        // The build list names a scene that is not there: the list is what is wrong.
+        error =
+            fmt::format("{}/build.json: scenes[{}]: \"{}\" is not a file in the assets folder",
+                        options_.assetsDir, buildIndex, sceneManager_->GetScenePath(buildIndex));
+        return false;
+    }
     if (!LoadDataNodeFile(file, root, error)) return false;
     auto scene = std::make_unique<Scene>(sceneManager_->GetBuildList()[buildIndex], buildIndex);
     return ReplaceActiveScene(std::move(scene), root, file, error);

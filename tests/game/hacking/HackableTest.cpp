@@ -304,6 +304,8 @@ TEST_F(HackSoundTest, TheInProgressSoundLastsTheWholeHackAndEndsWithIt) {
     Destroy(&door->GetEntity());
     engine.RunFrames(1);
     EXPECT_FALSE(InProgressPlaying());
+}
+
 TEST(HackingPanelPlacementTest, APanelOverTheEdgeSlidesBackIntoTheSafeArea) {
     // A 1080 x 1920 screen whose safe area leaves 40 px at the sides and 100 px at the top.
     Screen::SetSize(1080, 1920);
