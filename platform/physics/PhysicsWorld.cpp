@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -90,7 +91,66 @@ PhysicsWorld::Impl::~Impl() {
     bodies.ForEach([&](BodyData& b) { world->removeRigidBody(b.rigidBody.get()); });
 }
 
+namespace {
+
+// Bit-for-bit equality of the rotation and position of two poses.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (std::bit_cast<std::uint32_t>(a.getBasis()[row][column]) !=
+                std::bit_cast<std::uint32_t>(b.getBasis()[row][column])) {
+                return false;
+            }
+        }
+        if (std::bit_cast<std::uint32_t>(a.getOrigin()[row]) !=
+            std::bit_cast<std::uint32_t>(b.getOrigin()[row])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t RevisionOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == BodyTag) {
+        return static_cast<const BodyData*>(object->getUserPointer())->revision;
+    }
+    return static_cast<const ColliderData*>(object->getUserPointer())->revision;
+}
+
+// Whether the broadphase boxes of the pair, widened a little for rounding, overlap. The boxes
+// hold the shapes at their present poses, so shapes of boxes that do not meet cannot touch.
+bool BoxesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    const btVector3 pad(0.01f, 0.01f, 0.01f);
+    return TestAabbAgainstAabb2(a.m_aabbMin - pad, a.m_aabbMax + pad, b.m_aabbMin - pad,
+                                b.m_aabbMax + pad);
+}
+
+}  // namespace
+
+const std::vector<std::pair<int, int>>& PhysicsWorld::Impl::Touches(btCollisionObject* a,
+                                                                    btCollisionObject* b) {
+    TouchMemo& memo = touchMemos[{a, b}];
+    const std::uint64_t revisionA = RevisionOf(a);
+    const std::uint64_t revisionB = RevisionOf(b);
+    const bool known = memo.seenAtStep != 0 && memo.revisionA == revisionA &&
+                       memo.revisionB == revisionB &&
+                       SamePose(memo.poseA, a->getWorldTransform()) &&
+                       SamePose(memo.poseB, b->getWorldTransform());
+    memo.seenAtStep = gatherStep;
+    if (known) return memo.touches;
+    // Broadphase boxes overlap; only an exact test tells whether the shapes touch.
+    TouchCollector touches(a);
+    world->contactPairTest(a, b, touches);
+    memo.poseA = a->getWorldTransform();
+    memo.poseB = b->getWorldTransform();
+    memo.revisionA = revisionA;
+    memo.revisionB = revisionB;
+    memo.touches = std::move(touches.touches);
+    return memo.touches;
+}
+
 void PhysicsWorld::Impl::GatherTriggerPairs() {
+    ++gatherStep;
     dispatcher->testingOutsideStep = true;
     btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -100,10 +160,8 @@ void PhysicsWorld::Impl::GatherTriggerPairs() {
         const Side sa = Describe(a);
         const Side sb = Describe(b);
         if (!sa.known || !sb.known || !ShouldMeet(sa, sb, matrix)) continue;
-        // Broadphase boxes overlap; only an exact test tells whether the shapes touch.
-        TouchCollector touches(a);
-        world->contactPairTest(a, b, touches);
-        for (const auto& [indexA, indexB] : touches.touches) {
+        if (!BoxesMeet(*pairs[i].m_pProxy0, *pairs[i].m_pProxy1)) continue;
+        for (const auto& [indexA, indexB] : Touches(a, b)) {
             const ColliderData* ca = Resolve(a, indexA);
             const ColliderData* cb = Resolve(b, indexB);
             if (ca == nullptr || cb == nullptr) continue;
@@ -113,6 +171,9 @@ void PhysicsWorld::Impl::GatherTriggerPairs() {
         }
     }
     dispatcher->testingOutsideStep = false;
+    // Pairs that left the broadphase, or whose boxes parted, are forgotten.
+    std::erase_if(touchMemos,
+                  [&](const auto& entry) { return entry.second.seenAtStep != gatherStep; });
 }
 
 // --- world -----------------------------------------------------------------------------------

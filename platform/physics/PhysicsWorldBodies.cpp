@@ -96,6 +96,7 @@ void PhysicsWorld::Impl::Rebuild(BodyData& b) {
     b.inertia = inertia;
     ApplyMotionType(b);
     b.dirty = false;
+    b.revision = ++lastRevision;
 
     joints.ForEach([&](JointData& j) {
         if (j.bodyA == &b || j.bodyB == &b) ApplyJointFrames(j);

@@ -122,6 +122,7 @@ ColliderHandle PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     c.matrix = &w.matrix;
     c.body = body;
     c.desc = d;
+    c.revision = ++w.lastRevision;
     c.shape = MakeShape(d);
     c.shape->setUserPointer(&c);
     if (body) body->colliders.push_back(&c);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/SlotArray.h"
@@ -73,6 +75,8 @@ struct ColliderData {
     // Static colliders and triggers have an object of their own; solid colliders of a body are
     // children of the body's compound shape instead.
     std::unique_ptr<btCollisionObject> object;
+    // Stamped when the shape is made; a trigger pair's remembered test holds only for it.
+    std::uint64_t revision = 0;
 
     std::uint32_t LayerBit() const { return 1u << desc.layer; }
     bool IsCompoundChild() const { return body != nullptr && !desc.isTrigger; }
@@ -94,6 +98,8 @@ struct BodyData {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // still in the compound
     bool dirty = false;
     bool awakeAtLastSync = true;
+    // Stamped at every rebuild of the compound (see ColliderData::revision).
+    std::uint64_t revision = 0;
 
     btTransform Frame() const { return rigidBody->getWorldTransform() * principalInverse; }
 };
@@ -115,6 +121,25 @@ struct RayScratch {
     std::vector<const btCollisionObject*> objects;
     std::vector<RayShape> shapes;
     std::vector<ShapeHit> hits;
+};
+
+// The last exact test of a trigger pair after a step: the touching (child on A, child on B)
+// combinations found with both objects at these poses and shape revisions. The test is a pure
+// function of them, so while neither object moves or changes the answer is reused.
+struct TouchMemo {
+    btTransform poseA;
+    btTransform poseB;
+    std::uint64_t revisionA = 0;
+    std::uint64_t revisionB = 0;
+    std::uint64_t seenAtStep = 0;
+    std::vector<std::pair<int, int>> touches;
+};
+
+struct ObjectPairHash {
+    std::size_t operator()(const std::pair<const void*, const void*>& p) const {
+        const std::hash<const void*> hash;
+        return hash(p.first) * 31 + hash(p.second);
+    }
 };
 
 }  // namespace physics_detail
@@ -142,6 +167,11 @@ struct PhysicsWorld::Impl {
     TriggerPairTracker tracker;
     std::vector<TriggerEvent> events;
     physics_detail::RayScratch rays;
+    std::uint64_t lastRevision = 0;
+    std::uint64_t gatherStep = 0;
+    std::unordered_map<std::pair<const void*, const void*>, physics_detail::TouchMemo,
+                       physics_detail::ObjectPairHash>
+        touchMemos;
 
     Impl();
     ~Impl();
@@ -193,6 +223,9 @@ struct PhysicsWorld::Impl {
 
     // Trigger overlaps after a step (PhysicsWorld.cpp).
     void GatherTriggerPairs();
+    // The touching child combinations of a trigger pair, tested again only when either object
+    // moved or changed since the last step's test.
+    const std::vector<std::pair<int, int>>& Touches(btCollisionObject* a, btCollisionObject* b);
 
     // Queries (PhysicsWorldQueries.cpp).
     bool HitTriggers(QueryTriggerPolicy policy) const;
