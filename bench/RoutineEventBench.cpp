@@ -1,5 +1,6 @@
 // Cost of the two call paths the kit leans on every frame: frame routines (10,000 routines that
-// each wait one frame and end, started and run to completion) and a GameEvent with 1,000
+// each wait one frame and end, started and run to completion; and 10,000 routines that wait
+// a frame over and over, resumed in steady state) and a GameEvent with 1,000
 // listeners. Each is reported beside a plain-call baseline measured in the same run (10,000
 // calls through a vector of function pointers; 1,000 direct calls); the counter vs_baseline is
 // the subject's time over the baseline's.
@@ -36,8 +37,15 @@ public:
         co_await nw::NextFrame{};
         ++ended;
     }
+    nw::Routine EveryFrame() {
+        for (;;) {
+            ++resumes;
+            co_await nw::NextFrame{};
+        }
+    }
     int started = 0;
     int ended = 0;
+    int resumes = 0;
 };
 
 // An engine over an empty scene with one host component.
@@ -108,6 +116,28 @@ void BM_FrameRoutines10k(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameRoutines10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FrameRoutines10kSteadyResume(benchmark::State& state) {
+    BenchEngine bench;
+    for (int i = 0; i < RoutineCount; ++i) bench.host->StartRoutine(bench.host->EveryFrame());
+    bench.engine->RunFrame();
+    std::vector<void (*)()> calls(RoutineCount, &Touch);
+    double subjectNanos = 0;
+    double baselineNanos = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bench.engine->RunFrame();
+        const double elapsed = Nanos(Clock::now() - start);
+        subjectNanos += elapsed;
+        baselineNanos += FunctionPointerCalls(calls);
+        state.SetIterationTime(elapsed * 1e-9);
+    }
+    if (bench.host->resumes < RoutineCount) state.SkipWithError("routines were not resumed");
+    state.counters["vs_baseline"] = baselineNanos > 0 ? subjectNanos / baselineNanos : 0;
+    state.counters["baseline_us"] =
+        benchmark::Counter(baselineNanos * 1e-3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameRoutines10kSteadyResume)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_DirectCalls1k(benchmark::State& state) {
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // first Update), then each frame FixedUpdate / Update / LateUpdate while active and
 // enabled, OnDisable, and OnDestroy. Trigger call-backs arrive after each physics step.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -73,6 +74,7 @@ private:
     friend class Entity;
     friend class Engine;
     friend class LevelLoader;
+    friend class RoutineScheduler;
     void SetActiveState(bool activeAndEnabled);
 
     Entity* entity_ = nullptr;
@@ -83,6 +85,7 @@ private:
     bool destroying_ = false;
     bool registered_ = false;  // in the engine's update list
     bool wakePending_ = false;
+    std::uint32_t routineHead_ = 0xffffffffu;  // newest of its routines in the scheduler
     std::size_t engineIndex_ = 0;  // place in the engine's update list  // attached by a loader
                                    // that wakes it once references are set
 };

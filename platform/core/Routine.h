@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/core/RoutineFramePool.h"
+
 namespace nw {
 
 enum class WaitKind : std::uint8_t {
@@ -31,11 +33,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* memory, std::size_t size) noexcept {
+            RoutineFramePool::Free(memory, size);
+        }
 
         WaitKind waitKind = WaitKind::None;
         double deadline = 0;              // Seconds / Realtime
         std::uint64_t waitFrame = 0;      // frame in which the wait began
-        std::uint64_t waitEpoch = 0;      // phase epoch in which the wait began
         std::uint64_t waitRoutine = 0;    // RoutineEnd
         std::function<bool()> condition;  // Until
         std::exception_ptr error;
@@ -66,6 +71,12 @@ public:
         handle_ = nullptr;
         return h;
     }
+
+    // co_await of a routine runs it as a child of the awaiting routine: it starts at once,
+    // the parent resumes when it ends, and stopping the parent stops it too.
+    bool await_ready() const noexcept { return !handle_; }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
 
 private:
     Handle handle_;

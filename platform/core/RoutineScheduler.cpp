@@ -1,6 +1,8 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
@@ -14,181 +16,332 @@ namespace {
 // Deadlines are compared with a little slack so that float frame times summing to a
 // wait's duration do not push the wait one frame late.
 constexpr double kTimeSlack = 1e-6;
+
+std::uint32_t IndexOf(std::uint64_t id) {
+    return static_cast<std::uint32_t>(id & 0xffffffffu) - 1;
+}
+
+bool LaterDeadline(const auto& a, const auto& b) {
+    if (a.deadline != b.deadline) return a.deadline > b.deadline;
+    return a.ticket.seq > b.ticket.seq;
+}
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
 }
 
+const RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
+    if (id == 0) return nullptr;
+    const std::uint32_t index = IndexOf(id);
+    if (index >= slots_.size()) return nullptr;
+    const Slot* s = &slots_[index];
+    return s->id == id ? s : nullptr;
+}
+
+RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) {
+    return const_cast<Slot*>(std::as_const(*this).Find(id));
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
     if (!routine.IsValid()) return {};
-    auto state = std::make_unique<State>();
-    State& s = *state;
-    s.id = nextId_++;
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    ++s.generation;
+    s.id = (static_cast<std::uint64_t>(s.generation) << 32) | (index + 1);
+    s.seq = nextSeq_++;
     s.owner = &owner;
     s.ownerSlot = owner.GetSlot();
     s.name = std::move(name);
     s.handle = routine.Release();
     s.handle.promise().id = s.id;
-    states_.push_back(std::move(state));
-    byId_[s.id] = &s;
-    ++depth_;
-    Resume(s);
-    --depth_;
-    RoutineHandle handle(s.id);
-    if (depth_ == 0 && dirty_) Compact();
+    s.running = false;
+    s.stopped = false;
+    s.parent = kNone;
+    s.child = kNone;
+    // The owner's routines form a list headed in the component, newest first.
+    s.ownerPrev = kNone;
+    s.ownerNext = owner.routineHead_;
+    if (s.ownerNext != kNone) slots_[s.ownerNext].ownerPrev = index;
+    owner.routineHead_ = index;
+    ++runningCount_;
+    const RoutineHandle handle(s.id);
+    Resume(index);
     return handle;
 }
 
+bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
+    Slot* p = Find(parent.promise().id);
+    if (!p || !child.IsValid()) return false;
+    const std::uint32_t parentIndex = IndexOf(p->id);
+    // The child may stop the parent in its first run: the parent then ends at this wait.
+    RoutineHandle h = Start(*p->owner, std::move(child), p->name);
+    Slot* c = Find(h.GetId());
+    if (!c || c->stopped) return false;
+    p->child = IndexOf(c->id);
+    c->parent = parentIndex;
+    parent.promise().waitRoutine = c->id;
+    BeginWait(parent, WaitKind::RoutineEnd);
+    return true;
+}
+
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
-    auto it = byId_.find(id);
-    return it != byId_.end() && !it->second->stopped;
+    const Slot* s = Find(id);
+    return s && !s->stopped;
 }
 
 void RoutineScheduler::Stop(std::uint64_t id) {
-    auto it = byId_.find(id);
-    if (it == byId_.end()) return;
-    State& s = *it->second;
-    if (s.running) {
-        s.stopped = true;  // finished once it reaches its next wait
+    Slot* s = Find(id);
+    if (!s) return;
+    if (s->running) {
+        s->stopped = true;  // finished once it reaches its next wait
         return;
     }
-    ++depth_;
-    Finish(s);
-    --depth_;
-    if (depth_ == 0 && dirty_) Compact();
+    Finish(IndexOf(id));
+}
+
+std::vector<std::uint64_t> RoutineScheduler::IdsOf(const Component& owner,
+                                                   const std::string* name) const {
+    std::vector<std::uint64_t> ids;
+    for (std::uint32_t i = owner.routineHead_; i != kNone; i = slots_[i].ownerNext) {
+        const Slot& s = slots_[i];
+        if (!name || s.name == *name) ids.push_back(s.id);
+    }
+    std::reverse(ids.begin(), ids.end());  // in the order they started
+    return ids;
 }
 
 void RoutineScheduler::Stop(const Component& owner, const std::string& name) {
-    std::vector<std::uint64_t> ids;
-    for (auto& [id, s] : byId_) {
-        if (s->owner == &owner && s->name == name) ids.push_back(id);
-    }
-    for (std::uint64_t id : ids) Stop(id);
+    for (std::uint64_t id : IdsOf(owner, &name)) Stop(id);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    std::vector<std::uint64_t> ids;
-    for (auto& [id, s] : byId_) {
-        if (s->owner == &owner) ids.push_back(id);
-    }
-    for (std::uint64_t id : ids) Stop(id);
+    if (owner.routineHead_ == kNone) return;
+    for (std::uint64_t id : IdsOf(owner, nullptr)) Stop(id);
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& s : states_) {
-        if (s->handle) s->handle.destroy();
-        s->handle = nullptr;
+    std::vector<Routine::Handle> frames;
+    for (Slot& s : slots_) {
+        if (s.handle) frames.push_back(s.handle);
+        if (s.owner && s.ownerSlot.Get()) s.owner->routineHead_ = kNone;
     }
-    states_.clear();
-    byId_.clear();
-    waiters_.clear();
+    slots_.clear();
+    free_.clear();
+    nextFrame_.clear();
+    until_.clear();
+    fixedStep_.clear();
+    endOfFrame_.clear();
+    timed_.clear();
+    realtime_.clear();
+    runningCount_ = 0;
+    for (Routine::Handle h : frames) h.destroy();
 }
 
-void RoutineScheduler::Resume(State& s) {
-    if (!s.handle || s.stopped) return;
-    if (!s.ownerSlot.Get()) {
-        Finish(s);
+void RoutineScheduler::Resume(std::uint32_t index) {
+    Slot* s = &slots_[index];
+    if (!s->handle || s->stopped) return;
+    if (!s->ownerSlot.Get()) {
+        Finish(index);
         return;
     }
-    auto& promise = s.handle.promise();
+    auto& promise = s->handle.promise();
     promise.waitKind = WaitKind::None;
-    s.running = true;
-    s.handle.resume();
-    s.running = false;
+    s->running = true;
+    s->handle.resume();
+    s = &slots_[index];
+    s->running = false;
     if (promise.error) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
-            Log::Error(std::string("Frame routine ") + s.name + " failed: " + e.what());
+            Log::Error(std::string("Frame routine ") + s->name + " failed: " + e.what());
         } catch (...) {
-            Log::Error(std::string("Frame routine ") + s.name + " failed.");
+            Log::Error(std::string("Frame routine ") + s->name + " failed.");
         }
         promise.error = nullptr;
-        s.stopped = true;
+        s->stopped = true;
     }
-    if (s.stopped || s.handle.done()) Finish(s);
+    if (s->stopped || s->handle.done()) Finish(index);
 }
 
-void RoutineScheduler::Finish(State& s) {
+void RoutineScheduler::Finish(std::uint32_t index) {
+    Slot& s = slots_[index];
     if (!s.handle) return;
     s.stopped = true;
-    s.handle.destroy();
+    const std::uint64_t id = s.id;
+    // A child ends with its parent; a parent learns of its child's end through its wait.
+    if (s.child != kNone) {
+        const std::uint32_t child = s.child;
+        s.child = kNone;
+        slots_[child].parent = kNone;
+        Stop(slots_[child].id);
+    }
+    if (s.parent != kNone) {
+        if (slots_[s.parent].child == index) slots_[s.parent].child = kNone;
+        s.parent = kNone;
+    }
+    // A destroyed owner is never touched; its list died with it.
+    if (s.ownerPrev != kNone) {
+        slots_[s.ownerPrev].ownerNext = s.ownerNext;
+    } else if (s.ownerSlot.Get()) {
+        s.owner->routineHead_ = s.ownerNext;
+    }
+    if (s.ownerNext != kNone) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = kNone;
+    std::vector<Ticket> waiting = std::move(s.waiters);
+    s.waiters.clear();
+    Routine::Handle frame = s.handle;
     s.handle = nullptr;
-    byId_.erase(s.id);
-    dirty_ = true;
-    ResumeWaitersOf(s.id);
+    s.id = 0;
+    s.owner = nullptr;
+    s.ownerSlot = {};
+    --runningCount_;
+    // Destroying the frame runs its destructors, which may start or stop routines.
+    frame.destroy();
+    free_.push_back(index);
+    if (!waiting.empty()) ResumeWaiters(std::move(waiting), id);
 }
 
-void RoutineScheduler::ResumeWaitersOf(std::uint64_t id) {
-    auto it = waiters_.find(id);
-    if (it == waiters_.end()) return;
-    std::vector<std::uint64_t> waiting = std::move(it->second);
-    waiters_.erase(it);
-    for (std::uint64_t w : waiting) {
-        auto found = byId_.find(w);
-        if (found == byId_.end()) continue;
-        State& s = *found->second;
-        if (!s.handle || s.running || s.stopped) continue;
-        const auto& p = s.handle.promise();
-        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == id) Resume(s);
+void RoutineScheduler::ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId) {
+    for (const Ticket& t : waiting) {
+        if (!IsWaiting(t)) continue;
+        const auto& p = slots_[t.slot].handle.promise();
+        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == endedId) Resume(t.slot);
     }
 }
 
-bool RoutineScheduler::IsDue(const State& s, WaitKind phase) const {
-    const auto& p = s.handle.promise();
-    const TimeState& t = TimeState::Get();
-    switch (phase) {
-        case WaitKind::FixedStep:
-            return p.waitKind == WaitKind::FixedStep && p.waitEpoch < epoch_;
-        case WaitKind::EndOfFrame:
-            return p.waitKind == WaitKind::EndOfFrame && p.waitEpoch < epoch_;
-        default:
-            break;
-    }
-    if (p.waitFrame >= t.frameCount) return false;
+bool RoutineScheduler::IsWaiting(const Ticket& t) const {
+    if (t.slot >= slots_.size()) return false;
+    const Slot& s = slots_[t.slot];
+    return s.waits == t.wait && s.handle && !s.running && !s.stopped;
+}
+
+void RoutineScheduler::Enqueue(Routine::Handle h) {
+    auto& p = h.promise();
+    Slot* s = Find(p.id);
+    if (!s) return;
+    const Ticket t{s->seq, IndexOf(p.id), ++s->waits};
     switch (p.waitKind) {
         case WaitKind::NextFrame:
-            return true;
-        case WaitKind::Seconds:
-            return t.time + kTimeSlack >= p.deadline;
-        case WaitKind::Realtime:
-            return t.unscaledTime + kTimeSlack >= p.deadline;
+            nextFrame_.push_back(t);
+            break;
         case WaitKind::Until:
-            return !p.condition || p.condition();
+            until_.push_back(t);
+            break;
+        case WaitKind::FixedStep:
+            fixedStep_.push_back(t);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(t);
+            break;
+        case WaitKind::Seconds:
+            timed_.push_back({p.deadline, t});
+            std::push_heap(timed_.begin(), timed_.end(), LaterDeadline<Timed, Timed>);
+            break;
+        case WaitKind::Realtime:
+            realtime_.push_back({p.deadline, t});
+            std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Timed, Timed>);
+            break;
         case WaitKind::RoutineEnd:
-            return !IsRunning(p.waitRoutine);
-        default:
-            return false;
+            if (Slot* target = Find(p.waitRoutine)) target->waiters.push_back(t);
+            break;
+        case WaitKind::None:
+            break;
     }
 }
 
-void RoutineScheduler::RunPhase(WaitKind phase) {
-    ++epoch_;
-    ++depth_;
-    const std::size_t n = states_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        State& s = *states_[i];
-        if (!s.handle || s.running || s.stopped) continue;
-        if (IsDue(s, phase)) Resume(s);
+void RoutineScheduler::RunQueue(std::vector<Ticket>& due) {
+    // Due routines resume in the order they started; queues filled in that order need no sort.
+    const auto bySeq = [](const Ticket& a, const Ticket& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(due.begin(), due.end(), bySeq)) {
+        std::sort(due.begin(), due.end(), bySeq);
     }
-    --depth_;
-    if (depth_ == 0 && dirty_) Compact();
+    for (const Ticket& t : due) {
+        if (!IsWaiting(t)) continue;
+        if (slots_[t.slot].handle.promise().waitKind == WaitKind::Until) {
+            // Checked when its turn comes, so a routine resumed before it can satisfy it.
+            const auto& condition = slots_[t.slot].handle.promise().condition;
+            if (condition && !condition()) {
+                if (IsWaiting(t)) until_.push_back(t);
+                continue;
+            }
+        }
+        Resume(t.slot);
+    }
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    RunPhase(WaitKind::FixedStep);
-}
-void RoutineScheduler::ResumeFrame() {
-    RunPhase(WaitKind::NextFrame);
-}
-void RoutineScheduler::ResumeEndOfFrame() {
-    RunPhase(WaitKind::EndOfFrame);
+    std::vector<Ticket> due;
+    due.swap(fixedStep_);
+    RunQueue(due);
+    if (fixedStep_.empty()) {
+        due.clear();
+        fixedStep_.swap(due);  // keeps the buffer for the next phase
+    }
 }
 
-void RoutineScheduler::Compact() {
-    std::erase_if(states_, [](const std::unique_ptr<State>& s) { return !s->handle; });
-    dirty_ = false;
+void RoutineScheduler::ResumeEndOfFrame() {
+    std::vector<Ticket> due;
+    due.swap(endOfFrame_);
+    RunQueue(due);
+    if (endOfFrame_.empty()) {
+        due.clear();
+        endOfFrame_.swap(due);  // keeps the buffer for the next phase
+    }
+}
+
+void RoutineScheduler::ResumeFrame() {
+    const TimeState& time = TimeState::Get();
+    const std::uint64_t frame = time.frameCount;
+    std::vector<Ticket> due;
+    due.swap(work_);
+    due.clear();
+    // Waits begun in this frame (before this phase) resume from the next frame on.
+    const auto take = [&](std::vector<Ticket>& queue) {
+        std::size_t kept = 0;
+        for (const Ticket& t : queue) {
+            if (!IsWaiting(t)) continue;
+            if (slots_[t.slot].handle.promise().waitFrame < frame) {
+                due.push_back(t);
+            } else {
+                queue[kept++] = t;
+            }
+        }
+        queue.resize(kept);
+    };
+    take(nextFrame_);
+    take(until_);
+    const auto takeTimed = [&](std::vector<Timed>& heap, double now) {
+        std::vector<Timed> later;
+        while (!heap.empty() && heap.front().deadline <= now + kTimeSlack) {
+            std::pop_heap(heap.begin(), heap.end(), LaterDeadline<Timed, Timed>);
+            const Timed timed = heap.back();
+            heap.pop_back();
+            if (!IsWaiting(timed.ticket)) continue;
+            if (slots_[timed.ticket.slot].handle.promise().waitFrame < frame) {
+                due.push_back(timed.ticket);
+            } else {
+                later.push_back(timed);
+            }
+        }
+        for (const Timed& timed : later) {
+            heap.push_back(timed);
+            std::push_heap(heap.begin(), heap.end(), LaterDeadline<Timed, Timed>);
+        }
+    };
+    takeTimed(timed_, time.time);
+    takeTimed(realtime_, time.unscaledTime);
+    RunQueue(due);
+    due.clear();
+    work_.swap(due);
 }
 
 // ---- waits ----
@@ -197,7 +350,11 @@ void BeginWait(Routine::Handle h, WaitKind kind) {
     auto& p = h.promise();
     p.waitKind = kind;
     p.waitFrame = Time::GetFrameCount();
-    p.waitEpoch = Engine::Get().GetRoutines().GetEpoch();
+    Engine::Get().GetRoutines().Enqueue(h);
+}
+
+bool Routine::await_suspend(Handle parent) {
+    return Engine::Get().GetRoutines().StartChild(parent, std::move(*this));
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -206,24 +363,23 @@ bool RoutineHandle::IsRunning() const {
 }
 
 void RoutineHandle::await_suspend(Routine::Handle h) const {
-    BeginWait(h, WaitKind::RoutineEnd);
     h.promise().waitRoutine = id_;
-    Engine::Get().GetRoutines().AddWaiter(id_, h.promise().id);
+    BeginWait(h, WaitKind::RoutineEnd);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    BeginWait(h, WaitKind::Seconds);
     h.promise().deadline = TimeState::Get().time + seconds_;
+    BeginWait(h, WaitKind::Seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    BeginWait(h, WaitKind::Realtime);
     h.promise().deadline = TimeState::Get().unscaledTime + seconds_;
+    BeginWait(h, WaitKind::Realtime);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    BeginWait(h, WaitKind::Until);
     h.promise().condition = condition_;
+    BeginWait(h, WaitKind::Until);
 }
 
 }  // namespace nw

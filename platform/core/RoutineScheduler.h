@@ -1,10 +1,13 @@
 #pragma once
 // Runs frame routines: starts them, resumes each in the phase its wait names, and stops
 // them by handle, by name or with their component (internal to the engine).
+//
+// Routines live in a slot table with generation-checked ids. Each kind of wait has its own
+// queue (timed waits in deadline order), so a phase touches only the routines due in it;
+// the due ones resume in the order they were started, as a scan of all routines would.
 
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,14 @@ class RoutineScheduler {
 public:
     ~RoutineScheduler();
 
-    // Starts routine on owner and runs it to its first wait; returns its handle (empty
-    // when it ended at once).
+    // Starts routine on owner and runs it to its first wait; returns its handle (stale at
+    // once when it ended in that first run).
     RoutineHandle Start(Component& owner, Routine routine, std::string name);
+    // Starts child as a child of the suspending routine parent (same owner and name); returns
+    // false when the child ended at once and the parent goes on, true when the parent waits.
+    bool StartChild(Routine::Handle parent, Routine child);
     bool IsRunning(std::uint64_t id) const;
+    // Stops a routine (and its child); a routine stopping itself ends at its next wait.
     void Stop(std::uint64_t id);
     void Stop(const Component& owner, const std::string& name);
     void StopAll(const Component& owner);
@@ -33,40 +40,62 @@ public:
     void ResumeFrame();
     void ResumeEndOfFrame();
 
-    // Records that the routine waiter waits for the routine target to end.
-    void AddWaiter(std::uint64_t target, std::uint64_t waiter) {
-        waiters_[target].push_back(waiter);
-    }
+    // Queues the wait that the suspending routine h has just described in its promise.
+    void Enqueue(Routine::Handle h);
 
-    // Epoch of the phase now running; waits begun before a phase's epoch may resume in it.
-    std::uint64_t GetEpoch() const { return epoch_; }
-    std::size_t GetRunningCount() const { return byId_.size(); }
+    std::size_t GetRunningCount() const { return runningCount_; }
 
 private:
-    struct State {
-        std::uint64_t id;
-        Component* owner;
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    // One queued wait; stale when the routine has since resumed, ended or been stopped.
+    struct Ticket {
+        std::uint64_t seq;   // start order of the routine
+        std::uint32_t slot;  // where it lives
+        std::uint32_t wait;  // its count of waits when this one began
+    };
+    struct Timed {
+        double deadline;
+        Ticket ticket;
+    };
+    struct Slot {
+        Routine::Handle handle;  // null when the slot is free
+        Component* owner = nullptr;
         SlotPtr ownerSlot;
         std::string name;
-        Routine::Handle handle;
-        bool running = false;  // inside resume()
-        bool stopped = false;  // ended or stopped; frame destroyed when not running
+        std::uint64_t id = 0;   // 0 when free
+        std::uint64_t seq = 0;  // start order
+        std::uint32_t generation = 0;
+        std::uint32_t waits = 0;  // waits begun here, never reset, so old tickets go stale
+        std::uint32_t ownerPrev = kNone;
+        std::uint32_t ownerNext = kNone;
+        std::uint32_t parent = kNone;
+        std::uint32_t child = kNone;
+        std::vector<Ticket> waiters;  // routines waiting for this one to end
+        bool running = false;         // inside resume()
+        bool stopped = false;         // ends when it next suspends
     };
-    void Resume(State& s);
-    void Finish(State& s);
-    void ResumeWaitersOf(std::uint64_t id);
-    void Compact();
-    bool IsDue(const State& s, WaitKind phase) const;
-    void RunPhase(WaitKind phase);
 
-    std::vector<std::unique_ptr<State>> states_;
-    std::map<std::uint64_t, State*> byId_;
-    std::map<std::uint64_t, std::vector<std::uint64_t>>
-        waiters_;  // routine -> routines waiting for it
-    std::uint64_t nextId_ = 1;
-    std::uint64_t epoch_ = 1;
-    int depth_ = 0;
-    bool dirty_ = false;
+    Slot* Find(std::uint64_t id);
+    const Slot* Find(std::uint64_t id) const;
+    bool IsWaiting(const Ticket& t) const;
+    void Resume(std::uint32_t index);
+    void Finish(std::uint32_t index);
+    void ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId);
+    void RunQueue(std::vector<Ticket>& queue);
+    std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
+
+    std::deque<Slot> slots_;  // stable addresses: routines start routines while one runs
+    std::vector<std::uint32_t> free_;
+    std::vector<Ticket> nextFrame_;   // NextFrame
+    std::vector<Ticket> until_;       // Until
+    std::vector<Ticket> fixedStep_;   // FixedStep
+    std::vector<Ticket> endOfFrame_;  // EndOfFrame
+    std::vector<Timed> timed_;        // Seconds, a min-heap by deadline
+    std::vector<Timed> realtime_;     // Realtime, a min-heap by deadline
+    std::vector<Ticket> work_;        // scratch of a phase
+    std::uint64_t nextSeq_ = 1;
+    std::size_t runningCount_ = 0;
 };
 
 }  // namespace nw
