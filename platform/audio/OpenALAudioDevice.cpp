@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioVoiceSettings.h"
 #include "platform/audio/OpenALConversions.h"
+#include "platform/audio/OpenALLibrary.h"
 #include "platform/audio/WavFileWriter.h"
 #include "platform/base/Log.h"
 #include "platform/base/SlotArray.h"
@@ -23,6 +24,11 @@ constexpr int kCaptureChannels = 2;
 constexpr int kRenderChunkFrames = 4096;
 // A stalled frame (debugger, long load) must not turn into minutes of rendered audio.
 constexpr double kMaxRenderSeconds = 10.0;
+
+// OpenAL's functions; only reached once Create has loaded the library.
+const openal::Api& Al() {
+    return openal::Get();
+}
 
 bool SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -65,11 +71,11 @@ struct OpenALAudioDevice::Impl {
         if (context) {
             Bind();
             voices.ForEach([&](Voice& v) { FreeSource(v); });
-            for (auto& [key, cached] : buffers) alDeleteBuffers(1, &cached.buffer);
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            for (auto& [key, cached] : buffers) Al().DeleteBuffers(1, &cached.buffer);
+            Al().cMakeContextCurrent(nullptr);
+            Al().cDestroyContext(context);
         }
-        if (device) alcCloseDevice(device);
+        if (device) Al().cCloseDevice(device);
         if (writer.IsOpen() && !writer.Close()) {
             Log::Error("audio: " + capturePath + ": failed to complete the WAV capture");
         }
@@ -77,7 +83,7 @@ struct OpenALAudioDevice::Impl {
 
     // Several devices may exist (tests); AL calls go to whichever context is current.
     void Bind() const {
-        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+        if (Al().cGetCurrentContext() != context) Al().cMakeContextCurrent(context);
     }
 
     Voice* Find(AudioVoiceHandle handle) {
@@ -89,14 +95,14 @@ struct OpenALAudioDevice::Impl {
 
     ALint GetState(const Voice& v) const {
         ALint state = AL_INITIAL;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        Al().GetSourcei(v.source, AL_SOURCE_STATE, &state);
         return state;
     }
 
     void FreeSource(Voice& v) {
-        alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);
-        alDeleteSources(1, &v.source);
+        Al().SourceStop(v.source);
+        Al().Sourcei(v.source, AL_BUFFER, 0);
+        Al().DeleteSources(1, &v.source);
         v = Voice{};
     }
 
@@ -105,7 +111,7 @@ struct OpenALAudioDevice::Impl {
     void PruneBuffers() {
         for (auto it = buffers.begin(); it != buffers.end();) {
             if (it->second.clip.expired()) {
-                alDeleteBuffers(1, &it->second.buffer);
+                Al().DeleteBuffers(1, &it->second.buffer);
                 it = buffers.erase(it);
             } else {
                 ++it;
@@ -118,21 +124,21 @@ struct OpenALAudioDevice::Impl {
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) return it->second.buffer;
 
-        alGetError();
+        Al().GetError();
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        Al().GenBuffers(1, &buffer);
+        if (Al().GetError() != AL_NO_ERROR) return 0;
         ALenum format = clip->GetChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         const std::vector<std::int16_t>& samples = clip->GetSamples();
         // AL rejects empty buffers; one silent frame ends at once just the same.
         std::vector<std::int16_t> silence(clip->GetChannels(), 0);
         const std::vector<std::int16_t>& data = samples.empty() ? silence : samples;
-        alBufferData(buffer, format, data.data(),
-                     static_cast<ALsizei>(data.size() * sizeof(std::int16_t)),
-                     clip->GetSampleRate());
-        ALenum result = alGetError();
+        Al().BufferData(buffer, format, data.data(),
+                        static_cast<ALsizei>(data.size() * sizeof(std::int16_t)),
+                        clip->GetSampleRate());
+        ALenum result = Al().GetError();
         if (result != AL_NO_ERROR) {
-            alDeleteBuffers(1, &buffer);
+            Al().DeleteBuffers(1, &buffer);
             Log::Error("audio: cannot upload clip '" + clip->GetName() + "' (AL error " +
                        ALErrorName(result) + ")");
             return 0;
@@ -141,22 +147,22 @@ struct OpenALAudioDevice::Impl {
         return buffer;
     }
 
-    void ApplyGain(const Voice& v) { alSourcef(v.source, AL_GAIN, v.settings.GetGain()); }
+    void ApplyGain(const Voice& v) { Al().Sourcef(v.source, AL_GAIN, v.settings.GetGain()); }
 
     void ApplyPlacement(const Voice& v) {
         // Non-spatial voices sit on the listener, which AL then plays without attenuation.
-        alSourcei(v.source, AL_SOURCE_RELATIVE, v.settings.spatial ? AL_FALSE : AL_TRUE);
+        Al().Sourcei(v.source, AL_SOURCE_RELATIVE, v.settings.spatial ? AL_FALSE : AL_TRUE);
         std::array<ALfloat, 3> position =
             v.settings.spatial ? ToAL(v.settings.position) : std::array<ALfloat, 3>{0, 0, 0};
-        alSourcefv(v.source, AL_POSITION, position.data());
+        Al().Sourcefv(v.source, AL_POSITION, position.data());
     }
 
     void ApplyAll(const Voice& v) {
         ApplyGain(v);
-        alSourcef(v.source, AL_PITCH, v.settings.pitch);
-        alSourcei(v.source, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
-        alSourcef(v.source, AL_REFERENCE_DISTANCE, v.settings.minDistance);
-        alSourcef(v.source, AL_MAX_DISTANCE, v.settings.maxDistance);
+        Al().Sourcef(v.source, AL_PITCH, v.settings.pitch);
+        Al().Sourcei(v.source, AL_LOOPING, v.settings.loop ? AL_TRUE : AL_FALSE);
+        Al().Sourcef(v.source, AL_REFERENCE_DISTANCE, v.settings.minDistance);
+        Al().Sourcef(v.source, AL_MAX_DISTANCE, v.settings.maxDistance);
         ApplyPlacement(v);
     }
 
@@ -180,6 +186,11 @@ struct OpenALAudioDevice::Impl {
 
 std::unique_ptr<AudioDevice> OpenALAudioDevice::Create(const AudioOutputOptions& options,
                                                        std::string* error) {
+    std::string loadError;
+    if (openal::Load(loadError) == nullptr) {
+        SetError(error, loadError);
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     std::vector<ALCint> attributes;
     if (!options.waveFilePath.empty()) {
@@ -191,16 +202,16 @@ std::unique_ptr<AudioDevice> OpenALAudioDevice::Create(const AudioOutputOptions&
         }
         // The loopback device lets the game clock drive mixing, so a capture holds exactly
         // the frames that were played, independent of wall-clock speed and of any sound card.
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        if (!Al().cIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             SetError(error, "OpenAL: ALC_SOFT_loopback is missing, cannot capture to WAV");
             return nullptr;
         }
         auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+            Al().cGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+            Al().cGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
         impl->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+            Al().cGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!openLoopback || !isFormatSupported || !impl->renderSamples) {
             SetError(error, "OpenAL: loopback functions are missing, cannot capture to WAV");
             return nullptr;
@@ -230,25 +241,25 @@ std::unique_ptr<AudioDevice> OpenALAudioDevice::Create(const AudioOutputOptions&
         impl->name = "OpenAL WAV capture: " + options.waveFilePath;
     } else {
         const char* deviceName = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
-        impl->device = alcOpenDevice(deviceName);
+        impl->device = Al().cOpenDevice(deviceName);
         if (!impl->device) {
             SetError(error, "OpenAL: cannot open audio output device '" +
                                 (deviceName ? options.deviceName : std::string("default")) + "'");
             return nullptr;
         }
-        const ALCchar* opened = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+        const ALCchar* opened = Al().cGetString(impl->device, ALC_DEVICE_SPECIFIER);
         impl->name = std::string("OpenAL: ") + (opened ? opened : "device");
     }
 
     impl->context =
-        alcCreateContext(impl->device, attributes.empty() ? nullptr : attributes.data());
+        Al().cCreateContext(impl->device, attributes.empty() ? nullptr : attributes.data());
     if (!impl->context) {
         SetError(error, "OpenAL: cannot create a context (ALC error " +
-                            ALErrorName(alcGetError(impl->device)) + ")");
+                            ALErrorName(Al().cGetError(impl->device)) + ")");
         return nullptr;
     }
     impl->Bind();
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    Al().DistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     return std::unique_ptr<AudioDevice>(new OpenALAudioDevice(std::move(impl)));
 }
 
@@ -265,14 +276,14 @@ AudioVoiceHandle OpenALAudioDevice::CreateVoice(std::shared_ptr<const AudioClipD
     impl_->Bind();
     ALuint buffer = impl_->GetBuffer(clip);
     if (buffer == 0) return {};
-    alGetError();
+    Al().GetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    Al().GenSources(1, &source);
+    if (Al().GetError() != AL_NO_ERROR) {
         Log::Warning("audio: no voice left to play '" + clip->GetName() + "'");
         return {};
     }
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    Al().Sourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
 
     AudioVoiceHandle handle = impl_->voices.Insert(Impl::Voice{});
     Impl::Voice& v = *impl_->voices.Get(handle);
@@ -309,24 +320,24 @@ void OpenALAudioDevice::Play(AudioVoiceHandle voice) {
     // alSourcePlay resumes a paused source and restarts a playing one from the beginning;
     // a stopped one starts at the offset chosen with SetTime.
     if (state != AL_PAUSED && state != AL_PLAYING) {
-        alSourceRewind(v->source);
-        if (v->startTime > 0.0f) alSourcef(v->source, AL_SEC_OFFSET, v->startTime);
+        Al().SourceRewind(v->source);
+        if (v->startTime > 0.0f) Al().Sourcef(v->source, AL_SEC_OFFSET, v->startTime);
     }
-    alSourcePlay(v->source);
+    Al().SourcePlay(v->source);
     v->startTime = 0.0f;
 }
 
 void OpenALAudioDevice::Stop(AudioVoiceHandle voice) {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return;
-    alSourceStop(v->source);
-    alSourceRewind(v->source);
+    Al().SourceStop(v->source);
+    Al().SourceRewind(v->source);
     v->startTime = 0.0f;
 }
 
 void OpenALAudioDevice::Pause(AudioVoiceHandle voice) {
     Impl::Voice* v = impl_->Find(voice);
-    if (v && impl_->GetState(*v) == AL_PLAYING) alSourcePause(v->source);
+    if (v && impl_->GetState(*v) == AL_PLAYING) Al().SourcePause(v->source);
 }
 
 bool OpenALAudioDevice::IsPlaying(AudioVoiceHandle voice) const {
@@ -345,7 +356,7 @@ float OpenALAudioDevice::GetTime(AudioVoiceHandle voice) const {
     ALint state = impl_->GetState(*v);
     if (state != AL_PLAYING && state != AL_PAUSED) return v->startTime;
     ALfloat seconds = 0.0f;
-    alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+    Al().GetSourcef(v->source, AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
@@ -359,7 +370,7 @@ void OpenALAudioDevice::SetTime(AudioVoiceHandle voice, float seconds) {
     float clamped = std::clamp(seconds, 0.0f, last);
     ALint state = impl_->GetState(*v);
     if (state == AL_PLAYING || state == AL_PAUSED) {
-        alSourcef(v->source, AL_SEC_OFFSET, clamped);
+        Al().Sourcef(v->source, AL_SEC_OFFSET, clamped);
     } else {
         v->startTime = clamped;
     }
@@ -377,7 +388,7 @@ float OpenALAudioDevice::GetVolume(AudioVoiceHandle voice) const {
 
 void OpenALAudioDevice::SetPitch(AudioVoiceHandle voice, float pitch) {
     Impl::Voice* v = impl_->Find(voice);
-    if (v && v->settings.SetPitch(pitch)) alSourcef(v->source, AL_PITCH, pitch);
+    if (v && v->settings.SetPitch(pitch)) Al().Sourcef(v->source, AL_PITCH, pitch);
 }
 
 float OpenALAudioDevice::GetPitch(AudioVoiceHandle voice) const {
@@ -389,7 +400,7 @@ void OpenALAudioDevice::SetLoop(AudioVoiceHandle voice, bool loop) {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return;
     v->settings.loop = loop;
-    alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Al().Sourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool OpenALAudioDevice::IsLooping(AudioVoiceHandle voice) const {
@@ -435,8 +446,8 @@ void OpenALAudioDevice::SetDistanceRange(AudioVoiceHandle voice, float minDistan
                                          float maxDistance) {
     Impl::Voice* v = impl_->Find(voice);
     if (v && v->settings.SetDistanceRange(minDistance, maxDistance)) {
-        alSourcef(v->source, AL_REFERENCE_DISTANCE, minDistance);
-        alSourcef(v->source, AL_MAX_DISTANCE, maxDistance);
+        Al().Sourcef(v->source, AL_REFERENCE_DISTANCE, minDistance);
+        Al().Sourcef(v->source, AL_MAX_DISTANCE, maxDistance);
     }
 }
 
@@ -444,8 +455,8 @@ void OpenALAudioDevice::SetListener(const Vector3& position, const Quaternion& r
     impl_->Bind();
     std::array<ALfloat, 3> p = ToAL(position);
     std::array<ALfloat, 6> orientation = ToALOrientation(rotation);
-    alListenerfv(AL_POSITION, p.data());
-    alListenerfv(AL_ORIENTATION, orientation.data());
+    Al().Listenerfv(AL_POSITION, p.data());
+    Al().Listenerfv(AL_ORIENTATION, orientation.data());
 }
 
 float OpenALAudioDevice::GetMasterVolume() const {
@@ -456,7 +467,7 @@ void OpenALAudioDevice::SetMasterVolume(float volume) {
     if (!std::isfinite(volume)) return;
     impl_->masterVolume = std::clamp(volume, 0.0f, 1.0f);
     impl_->Bind();
-    alListenerf(AL_GAIN, impl_->masterVolume);
+    Al().Listenerf(AL_GAIN, impl_->masterVolume);
 }
 
 void OpenALAudioDevice::Update(float dt) {

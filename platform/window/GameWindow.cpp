@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/window/DrawableMapping.h"
+#include "platform/window/SdlLibrary.h"
 
 namespace nw {
 
@@ -18,6 +19,11 @@ struct GameWindow::State {
 };
 
 namespace {
+
+// SDL2's functions; only reached once Open has loaded the library.
+const sdl::Api& Sdl() {
+    return sdl::Get();
+}
 
 WindowKey ToWindowKey(SDL_Keycode key) {
     switch (key) {
@@ -49,9 +55,9 @@ WindowKey ToWindowKey(SDL_Keycode key) {
 
 // Tears down what a failed Open had created so far.
 void Release(SDL_Window* window, SDL_GLContext context) {
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context != nullptr) Sdl().GL_DeleteContext(context);
+    if (window != nullptr) Sdl().DestroyWindow(window);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
@@ -63,47 +69,48 @@ GameWindow::~GameWindow() {
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    if (sdl::Load(error) == nullptr) return nullptr;
     // Ctrl+C keeps its default meaning (end the process) instead of becoming a quit event that
     // only a polling loop would notice. Mouse clicks must not also arrive as fake touches.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display available: ") + SDL_GetError();
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available: ") + Sdl().GetError();
         return nullptr;
     }
     // Without a display SDL falls back to drawing off screen: good enough for a hidden window
     // (tests, screenshots), but a window meant to be seen has nowhere to appear.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     if (!options.hidden && driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
         error = "no display available";
         Release(nullptr, nullptr);
         return nullptr;
     }
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Sdl().GL_ResetAttributes();
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    Sdl().GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    Sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+        Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                           options.width, options.height, flags);
     if (window == nullptr) {
-        error = std::string("OpenGL 3.3 core not available: ") + SDL_GetError();
+        error = std::string("OpenGL 3.3 core not available: ") + Sdl().GetError();
         Release(nullptr, nullptr);
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = Sdl().GL_CreateContext(window);
     if (context == nullptr) {
-        error = std::string("OpenGL 3.3 core not available: ") + SDL_GetError();
+        error = std::string("OpenGL 3.3 core not available: ") + Sdl().GetError();
         Release(window, nullptr);
         return nullptr;
     }
@@ -115,7 +122,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         Release(window, context);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(0);
+    Sdl().GL_SetSwapInterval(0);
 
     auto state = std::make_unique<State>();
     state->window = window;
@@ -126,14 +133,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
 void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
+    Sdl().GetWindowSize(state_->window, &windowWidth, &windowHeight);
     DrawableMapping mapping;
     mapping.windowSize = Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
     mapping.drawableSize =
         Vector2(static_cast<float>(GetDrawableWidth()), static_cast<float>(GetDrawableHeight()));
 
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().PollEvent(&event) != 0) {
         WindowEvent windowEvent;
         switch (event.type) {
             case SDL_QUIT:
@@ -144,7 +151,7 @@ void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
                     windowEvent.type = WindowEvent::Type::Quit;
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // Later pointer events in this batch already use the new size.
-                    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
+                    Sdl().GetWindowSize(state_->window, &windowWidth, &windowHeight);
                     mapping.windowSize =
                         Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
                     mapping.drawableSize = Vector2(static_cast<float>(GetDrawableWidth()),
@@ -213,18 +220,18 @@ void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
 
 int GameWindow::GetDrawableWidth() const {
     int width = 0;
-    SDL_GL_GetDrawableSize(state_->window, &width, nullptr);
+    Sdl().GL_GetDrawableSize(state_->window, &width, nullptr);
     return width;
 }
 
 int GameWindow::GetDrawableHeight() const {
     int height = 0;
-    SDL_GL_GetDrawableSize(state_->window, nullptr, &height);
+    Sdl().GL_GetDrawableSize(state_->window, nullptr, &height);
     return height;
 }
 
 void GameWindow::SwapBuffers() {
-    SDL_GL_SwapWindow(state_->window);
+    Sdl().GL_SwapWindow(state_->window);
 }
 
 }  // namespace nw
