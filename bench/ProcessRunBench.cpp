@@ -70,9 +70,9 @@ ChildRun Run(const std::vector<std::string>& args) {
 
 std::string FreshDataDir() {
     static int count = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("nw-process-bench-" + std::to_string(getpid()) + "-" +
-                      std::to_string(count++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("nw-process-bench-" + std::to_string(getpid()) + "-" + std::to_string(count++));
     std::filesystem::remove_all(dir);
     return dir.string();
 }
