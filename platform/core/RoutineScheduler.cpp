@@ -34,8 +34,8 @@ RoutineScheduler::~RoutineScheduler() {
 const RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
     if (id == 0) return nullptr;
     const std::uint32_t index = IndexOf(id);
-    if (index >= slots_.size()) return nullptr;
-    const Slot* s = &slots_[index];
+    if (index >= slotCount_) return nullptr;
+    const Slot* s = &At(index);
     return s->id == id ? s : nullptr;
 }
 
@@ -50,10 +50,12 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = slotCount_++;
+        if ((index >> kChunkBits) >= chunks_.size()) {
+            chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
+        }
     }
-    Slot& s = slots_[index];
+    Slot& s = At(index);
     ++s.generation;
     s.id = (static_cast<std::uint64_t>(s.generation) << 32) | (index + 1);
     s.seq = nextSeq_++;
@@ -69,7 +71,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     // The owner's routines form a list headed in the component, newest first.
     s.ownerPrev = kNone;
     s.ownerNext = owner.routineHead_;
-    if (s.ownerNext != kNone) slots_[s.ownerNext].ownerPrev = index;
+    if (s.ownerNext != kNone) At(s.ownerNext).ownerPrev = index;
     owner.routineHead_ = index;
     ++runningCount_;
     const RoutineHandle handle(s.id);
@@ -110,8 +112,8 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 std::vector<std::uint64_t> RoutineScheduler::IdsOf(const Component& owner,
                                                    const std::string* name) const {
     std::vector<std::uint64_t> ids;
-    for (std::uint32_t i = owner.routineHead_; i != kNone; i = slots_[i].ownerNext) {
-        const Slot& s = slots_[i];
+    for (std::uint32_t i = owner.routineHead_; i != kNone; i = At(i).ownerNext) {
+        const Slot& s = At(i);
         if (!name || s.name == *name) ids.push_back(s.id);
     }
     std::reverse(ids.begin(), ids.end());  // in the order they started
@@ -129,11 +131,13 @@ void RoutineScheduler::StopAll(const Component& owner) {
 
 void RoutineScheduler::StopEverything() {
     std::vector<Routine::Handle> frames;
-    for (Slot& s : slots_) {
+    for (std::uint32_t i = 0; i < slotCount_; ++i) {
+        Slot& s = At(i);
         if (s.handle) frames.push_back(s.handle);
         if (s.owner && s.ownerSlot.Get()) s.owner->routineHead_ = kNone;
     }
-    slots_.clear();
+    chunks_.clear();
+    slotCount_ = 0;
     free_.clear();
     nextFrame_.clear();
     until_.clear();
@@ -146,7 +150,7 @@ void RoutineScheduler::StopEverything() {
 }
 
 void RoutineScheduler::Resume(std::uint32_t index) {
-    Slot* s = &slots_[index];
+    Slot* s = &At(index);
     if (!s->handle || s->stopped) return;
     if (!s->ownerSlot.Get()) {
         Finish(index);
@@ -156,7 +160,7 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     promise.waitKind = WaitKind::None;
     s->running = true;
     s->handle.resume();
-    s = &slots_[index];
+    s = &At(index);
     s->running = false;
     if (promise.error) {
         try {
@@ -173,7 +177,7 @@ void RoutineScheduler::Resume(std::uint32_t index) {
 }
 
 void RoutineScheduler::Finish(std::uint32_t index) {
-    Slot& s = slots_[index];
+    Slot& s = At(index);
     if (!s.handle) return;
     s.stopped = true;
     const std::uint64_t id = s.id;
@@ -181,20 +185,20 @@ void RoutineScheduler::Finish(std::uint32_t index) {
     if (s.child != kNone) {
         const std::uint32_t child = s.child;
         s.child = kNone;
-        slots_[child].parent = kNone;
-        Stop(slots_[child].id);
+        At(child).parent = kNone;
+        Stop(At(child).id);
     }
     if (s.parent != kNone) {
-        if (slots_[s.parent].child == index) slots_[s.parent].child = kNone;
+        if (At(s.parent).child == index) At(s.parent).child = kNone;
         s.parent = kNone;
     }
     // A destroyed owner is never touched; its list died with it.
     if (s.ownerPrev != kNone) {
-        slots_[s.ownerPrev].ownerNext = s.ownerNext;
+        At(s.ownerPrev).ownerNext = s.ownerNext;
     } else if (s.ownerSlot.Get()) {
         s.owner->routineHead_ = s.ownerNext;
     }
-    if (s.ownerNext != kNone) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
+    if (s.ownerNext != kNone) At(s.ownerNext).ownerPrev = s.ownerPrev;
     s.ownerPrev = s.ownerNext = kNone;
     std::vector<Ticket> waiting = std::move(s.waiters);
     s.waiters.clear();
@@ -213,22 +217,16 @@ void RoutineScheduler::Finish(std::uint32_t index) {
 void RoutineScheduler::ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId) {
     for (const Ticket& t : waiting) {
         if (!IsWaiting(t)) continue;
-        const auto& p = slots_[t.slot].handle.promise();
+        const auto& p = At(t.slot).handle.promise();
         if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == endedId) Resume(t.slot);
     }
-}
-
-bool RoutineScheduler::IsWaiting(const Ticket& t) const {
-    if (t.slot >= slots_.size()) return false;
-    const Slot& s = slots_[t.slot];
-    return s.waits == t.wait && s.handle && !s.running && !s.stopped;
 }
 
 void RoutineScheduler::Enqueue(Routine::Handle h) {
     auto& p = h.promise();
     Slot* s = Find(p.id);
     if (!s) return;
-    const Ticket t{s->seq, IndexOf(p.id), ++s->waits};
+    const Ticket t{s->seq, p.waitFrame, IndexOf(p.id), ++s->waits};
     switch (p.waitKind) {
         case WaitKind::NextFrame:
             nextFrame_.push_back(t);
@@ -266,9 +264,10 @@ void RoutineScheduler::RunQueue(std::vector<Ticket>& due) {
     }
     for (const Ticket& t : due) {
         if (!IsWaiting(t)) continue;
-        if (slots_[t.slot].handle.promise().waitKind == WaitKind::Until) {
+        const auto& promise = At(t.slot).handle.promise();
+        if (promise.waitKind == WaitKind::Until) {
             // Checked when its turn comes, so a routine resumed before it can satisfy it.
-            const auto& condition = slots_[t.slot].handle.promise().condition;
+            const auto& condition = promise.condition;
             if (condition && !condition()) {
                 if (IsWaiting(t)) until_.push_back(t);
                 continue;
@@ -304,12 +303,12 @@ void RoutineScheduler::ResumeFrame() {
     std::vector<Ticket> due;
     due.swap(work_);
     due.clear();
-    // Waits begun in this frame (before this phase) resume from the next frame on.
+    // Waits begun in this frame (before this phase) resume from the next frame on. Stale
+    // tickets are dropped when their turn comes.
     const auto take = [&](std::vector<Ticket>& queue) {
         std::size_t kept = 0;
         for (const Ticket& t : queue) {
-            if (!IsWaiting(t)) continue;
-            if (slots_[t.slot].handle.promise().waitFrame < frame) {
+            if (t.frame < frame) {
                 due.push_back(t);
             } else {
                 queue[kept++] = t;
@@ -326,7 +325,7 @@ void RoutineScheduler::ResumeFrame() {
             const Timed timed = heap.back();
             heap.pop_back();
             if (!IsWaiting(timed.ticket)) continue;
-            if (slots_[timed.ticket.slot].handle.promise().waitFrame < frame) {
+            if (timed.ticket.frame < frame) {
                 due.push_back(timed.ticket);
             } else {
                 later.push_back(timed);

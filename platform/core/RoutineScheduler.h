@@ -7,7 +7,7 @@
 // the due ones resume in the order they were started, as a scan of all routines would.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,42 +50,57 @@ private:
 
     // One queued wait; stale when the routine has since resumed, ended or been stopped.
     struct Ticket {
-        std::uint64_t seq;   // start order of the routine
-        std::uint32_t slot;  // where it lives
-        std::uint32_t wait;  // its count of waits when this one began
+        std::uint64_t seq;    // start order of the routine
+        std::uint64_t frame;  // frame in which the wait began
+        std::uint32_t slot;   // where it lives
+        std::uint32_t wait;   // its count of waits when this one began
     };
     struct Timed {
         double deadline;
         Ticket ticket;
     };
+    // The fields a resume touches come first, so that they share a cache line.
     struct Slot {
-        Routine::Handle handle;  // null when the slot is free
-        Component* owner = nullptr;
-        SlotPtr ownerSlot;
-        std::string name;
-        std::uint64_t id = 0;   // 0 when free
-        std::uint64_t seq = 0;  // start order
-        std::uint32_t generation = 0;
+        Routine::Handle handle;   // null when the slot is free
+        std::uint64_t id = 0;     // 0 when free
         std::uint32_t waits = 0;  // waits begun here, never reset, so old tickets go stale
+        bool running = false;     // inside resume()
+        bool stopped = false;     // ends when it next suspends
+        SlotPtr ownerSlot;
+        std::uint64_t seq = 0;  // start order
+        Component* owner = nullptr;
+        std::string name;
+        std::uint32_t generation = 0;
         std::uint32_t ownerPrev = kNone;
         std::uint32_t ownerNext = kNone;
         std::uint32_t parent = kNone;
         std::uint32_t child = kNone;
         std::vector<Ticket> waiters;  // routines waiting for this one to end
-        bool running = false;         // inside resume()
-        bool stopped = false;         // ends when it next suspends
     };
+    // Slots live in fixed chunks: their addresses stay put while routines start routines.
+    static constexpr std::uint32_t kChunkBits = 8;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+
+    Slot& At(std::uint32_t index) { return chunks_[index >> kChunkBits][index & (kChunkSize - 1)]; }
+    const Slot& At(std::uint32_t index) const {
+        return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
+    }
+    bool IsWaiting(const Ticket& t) const {
+        if (t.slot >= slotCount_) return false;
+        const Slot& s = At(t.slot);
+        return s.waits == t.wait && s.handle && !s.running && !s.stopped;
+    }
 
     Slot* Find(std::uint64_t id);
     const Slot* Find(std::uint64_t id) const;
-    bool IsWaiting(const Ticket& t) const;
     void Resume(std::uint32_t index);
     void Finish(std::uint32_t index);
     void ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId);
     void RunQueue(std::vector<Ticket>& queue);
     std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
 
-    std::deque<Slot> slots_;  // stable addresses: routines start routines while one runs
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::uint32_t slotCount_ = 0;
     std::vector<std::uint32_t> free_;
     std::vector<Ticket> nextFrame_;   // NextFrame
     std::vector<Ticket> until_;       // Until
