@@ -441,6 +441,33 @@ std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDi
     return nearest;
 }
 
+std::optional<Vector3> NavMesh::SamplePositionNear(const Vector3& point, float maxDistance,
+                                                   std::uint64_t& polygon) const {
+    if (!IsFinite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f) {
+        return std::nullopt;
+    }
+    const auto ref = static_cast<dtPolyRef>(polygon);
+    if (ref != 0 && impl_->query->isValidPolyRef(ref, &impl_->filter)) {
+        // Over its polygon and within the climb height, the nearest search would settle on
+        // this height too: it prefers the polygon under a point over any other.
+        float pos[3];
+        ToRecast(point, pos);
+        float height = 0;
+        if (dtStatusSucceed(impl_->query->getPolyHeight(ref, pos, &height)) &&
+            std::abs(height - pos[1]) <= impl_->settings.maxClimb) {
+            Vector3 onMesh = point;
+            onMesh.y = height;
+            if (glm::distance(onMesh, point) <= maxDistance) return onMesh;
+        }
+    }
+    Vector3 nearest;
+    const dtPolyRef found = impl_->FindNearest(point, Vector3(maxDistance), &nearest);
+    polygon = found;
+    if (found == 0) return std::nullopt;
+    if (glm::distance(nearest, point) > maxDistance) return std::nullopt;
+    return nearest;
+}
+
 std::optional<NavRaycastResult> NavMesh::Raycast(const Vector3& start, const Vector3& end) const {
     if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
     Vector3 startOnMesh;

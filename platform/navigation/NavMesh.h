@@ -1,6 +1,7 @@
 #pragma once
 // A baked navigation mesh (one Recast tile) and the Detour queries on it.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ public:
     std::optional<NavPath> FindPath(const Vector3& start, const Vector3& end) const;
     // Nearest mesh point within maxDistance of point, or nullopt.
     std::optional<Vector3> SamplePosition(const Vector3& point, float maxDistance) const;
+    // SamplePosition for a caller that moves a little at a time: polygon holds the polygon
+    // of the last sample (0 at first). While point stays over it within the climb height,
+    // the mesh's height there is read directly; otherwise this samples as SamplePosition
+    // does and remembers the polygon found (0 when none).
+    std::optional<Vector3> SamplePositionNear(const Vector3& point, float maxDistance,
+                                              std::uint64_t& polygon) const;
     // Walks straight from start (moved onto the mesh) toward end over the mesh and reports
     // the first edge that blocks it. nullopt when start has no mesh within the search extents.
     std::optional<NavRaycastResult> Raycast(const Vector3& start, const Vector3& end) const;

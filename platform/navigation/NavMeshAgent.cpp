@@ -262,8 +262,12 @@ void NavMeshAgent::Update() {
     // Straight legs interpolate between corners; the mesh knows the floor's height between.
     NavigationSubsystem* navigation = NavigationSubsystem::Get();
     if (const NavMesh* mesh = navigation ? navigation->GetNavMesh() : nullptr) {
+        if (mesh != polygonMesh_) {
+            polygonMesh_ = mesh;
+            polygon_ = 0;
+        }
         if (std::optional<Vector3> ground =
-                mesh->SamplePosition(feet, mesh->GetSettings().agentHeight)) {
+                mesh->SamplePositionNear(feet, mesh->GetSettings().agentHeight, polygon_)) {
             feet.y = ground->y;
         }
     }

@@ -6,6 +6,7 @@
 // otherwise the transform is written directly. Moving the entity by other means is noticed at
 // the next call: the agent continues from there (re-planning its current path).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/Math.h"
@@ -100,6 +101,9 @@ private:
     float stoppingDistance_ = 0.0f;
     bool autoBraking_ = true;
     float baseOffset_ = 0.0f;
+    // The polygon under the agent at its last move, on the mesh it was sampled on.
+    std::uint64_t polygon_ = 0;
+    const NavMesh* polygonMesh_ = nullptr;
     bool updateRotation_ = true;
 
     NavPathFollower follower_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/navigation/NavMesh.h"
 #include "tests/platform/navigation/NavTestScene.h"
@@ -112,6 +113,35 @@ TEST_F(NavMeshTest, SamplePositionFindsNearestMeshPointWithinDistance) {
         EXPECT_NEAR(p->y, c.expected.y, 0.01f);
         EXPECT_NEAR(p->z, c.expected.z, 0.15f);
     }
+}
+
+TEST_F(NavMeshTest, SamplingNearTheLastPolygonAgreesWithAFullSample) {
+    // A walk around the wall, partly above the floor within the climb height, partly too
+    // high above it, and off the mesh: every sample equals the full search's, and the kept
+    // polygon follows the walk.
+    std::uint64_t polygon = 0;
+    const float heights[] = {0.0f, 0.3f, 1.5f};
+    int kept = 0;
+    for (float height : heights) {
+        for (int i = 0; i <= 60; ++i) {
+            const float a = static_cast<float>(i) * 0.1f;
+            const Vector3 p(-5.0f + a * 1.5f, height, -3.0f + a);
+            const std::uint64_t before = polygon;
+            std::optional<Vector3> near = mesh_->SamplePositionNear(p, 2.0f, polygon);
+            std::optional<Vector3> full = mesh_->SamplePosition(p, 2.0f);
+            ASSERT_EQ(near.has_value(), full.has_value()) << p.x << "," << p.y << "," << p.z;
+            if (full) {
+                EXPECT_EQ(*near, *full) << p.x << "," << p.y << "," << p.z;
+                EXPECT_NE(polygon, 0u);
+            }
+            if (polygon == before) ++kept;
+        }
+    }
+    EXPECT_GT(kept, 30) << "the polygon is kept while the walk stays on it";
+
+    std::optional<Vector3> off = mesh_->SamplePositionNear({40, 0, 0}, 2.0f, polygon);
+    EXPECT_FALSE(off.has_value());
+    EXPECT_EQ(polygon, 0u);
 }
 
 TEST_F(NavMeshTest, RaycastStopsAtTheWallMargin) {
