@@ -63,7 +63,10 @@ Vector2 UIRect::GetEffectiveAnchoredPosition(const Frame& parent) const {
 
 UIRect::Frame UIRect::GetFrame() const {
     if (IsCanvasRoot()) return GetFrameOf(&GetEntity());
-    const Frame parent = GetParentFrame();
+    return GetFrameIn(GetParentFrame());
+}
+
+UIRect::Frame UIRect::GetFrameIn(const Frame& parent) const {
     Frame f;
     f.size = (anchorMax - anchorMin) * parent.size + sizeDelta;
     f.pivot = pivot;
@@ -124,12 +127,7 @@ void UIRect::SetScreenPosition(const Vector2& p) {
     SetAnchoredPosition(local - GetAnchorReference(parent));
 }
 
-void UIRect::WriteTransform(bool followTransform) {
-    if (IsCanvasRoot()) return;
-    // World positions below the canvas are only pixels while the canvas entity matches the
-    // screen; a canvas field changed directly is caught up here.
-    if (Canvas* canvas = Canvas::FindFor(GetEntity())) canvas->Refresh();
-    const Frame parent = GetParentFrame();
+void UIRect::WriteTransform(const Frame& parent, bool followTransform) {
     if (followTransform) anchoredPosition = GetEffectiveAnchoredPosition(parent);
     const Vector2 local = GetAnchorReference(parent) + anchoredPosition;
     Transform& t = GetTransform();
@@ -142,9 +140,26 @@ void UIRect::WriteTransform(bool followTransform) {
 }
 
 void UIRect::ApplyLayout() {
-    WriteTransform(true);
+    if (IsCanvasRoot()) {
+        LayOutIn(Frame{});
+        return;
+    }
+    // World positions below the canvas are only pixels while the canvas entity matches the
+    // screen; a canvas field changed directly is caught up here.
+    if (Canvas* canvas = Canvas::FindFor(GetEntity())) canvas->Refresh();
+    LayOutIn(GetParentFrame());
+}
+
+void UIRect::LayOutIn(const Frame& parent) {
+    Frame own;
+    if (IsCanvasRoot()) {
+        own = GetFrameOf(&GetEntity());
+    } else {
+        WriteTransform(parent, true);
+        own = GetFrameIn(parent);
+    }
     for (Transform* child : GetTransform().GetChildren()) {
-        if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->ApplyLayout();
+        if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->LayOutIn(own);
     }
 }
 

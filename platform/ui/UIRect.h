@@ -69,11 +69,17 @@ private:
     };
     static Frame GetFrameOf(const Entity* entity);
     Frame GetFrame() const;
+    // This rect's frame within parent, its parent's frame.
+    Frame GetFrameIn(const Frame& parent) const;
+    // Writes this rect and the rects below it, each laid out in the frame handed down by its
+    // parent, so a pass costs one visit per rect.
+    void LayOutIn(const Frame& parent);
     Frame GetParentFrame() const;
     Vector2 GetAnchorReference(const Frame& parent) const;
     Vector2 GetEffectiveAnchoredPosition(const Frame& parent) const;
-    // Writes the local position; with followTransform a direct transform move is kept.
-    void WriteTransform(bool followTransform);
+    // Writes the local position within parent; with followTransform a direct transform move
+    // is kept.
+    void WriteTransform(const Frame& parent, bool followTransform);
     bool IsCanvasRoot() const;
 
     Vector2 writtenLocal_{0};
