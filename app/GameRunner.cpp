@@ -159,8 +159,10 @@ int RunGame(const RunOptions& options) {
         if (run.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *run.level);
         std::unique_ptr<PointerProvider> pointer;
         if (desktop) pointer = desktop->TakePointerSource();
-        if (!InstallSubsystems(engine, run, std::move(pointer),
-                               OpenAudioOutput(run, desktop != nullptr), error)) {
+        const bool installed = InstallSubsystems(engine, run, std::move(pointer),
+                                                 OpenAudioOutput(run, desktop != nullptr), error);
+        if (installed) KeepNavigationMeshesIn(engine, dataDir);
+        if (!installed) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;
         } else if (!engine.Boot(0, error)) {

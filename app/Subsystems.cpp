@@ -1,5 +1,6 @@
 #include "app/Subsystems.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
@@ -8,6 +9,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/ScriptedPointerSource.h"
+#include "platform/navigation/NavigationSubsystem.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/sdk/SdkSubsystem.h"
@@ -33,6 +35,12 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options,
     InstallNavigation(engine);
     InstallSdks(engine);
     return true;
+}
+
+void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir) {
+    if (auto* navigation = engine.GetSubsystem<NavigationSubsystem>()) {
+        navigation->SetCacheFolder((std::filesystem::path(dataDir) / "navmesh-cache").string());
+    }
 }
 
 bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error) {

@@ -21,4 +21,8 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options,
 // The same for a headless run: no pointer but the script's, silent audio.
 bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error);
 
+// Baked navigation meshes are kept in dataDir's "navmesh-cache" folder and read back for
+// levels whose static geometry is unchanged.
+void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir);
+
 }  // namespace nw

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -369,9 +370,16 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
                                " polygons; at most 65534 vertices fit one mesh)");
     }
 
+    return FromTileData(data, dataSize, settings, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTileData(unsigned char* data, int dataSize,
+                                               const NavMeshSettings& settings,
+                                               std::string* error) {
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->mesh.reset(dtAllocNavMesh());
+    // With DT_TILE_FREE_DATA the mesh owns data once init succeeds.
     if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return Fail(error, "navigation bake failed while creating the Detour mesh");
@@ -384,10 +392,58 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
     impl->filter.setExcludeFlags(0);
     float horizontal = std::max(2.0f, 4.0f * settings.agentRadius);
     impl->extents = Vector3(horizontal, settings.agentHeight, horizontal);
-    impl->boundsMin = FromRecast(pmesh->bmin);
-    impl->boundsMax = FromRecast(pmesh->bmax);
-    impl->polygonCount = pmesh->npolys;
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl->mesh.get())->getTile(0);
+    if (!tile || !tile->header || tile->header->polyCount < 1) {
+        return Fail(error, "navigation mesh data holds no polygon");
+    }
+    impl->boundsMin = FromRecast(tile->header->bmin);
+    impl->boundsMax = FromRecast(tile->header->bmax);
+    impl->polygonCount = tile->header->polyCount;
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+std::vector<unsigned char> NavMesh::GetTileData() const {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh.get())->getTile(0);
+    if (!tile || !tile->data) return {};
+    return std::vector<unsigned char>(tile->data, tile->data + tile->dataSize);
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromTileData(const std::vector<unsigned char>& data,
+                                               const NavMeshSettings& settings,
+                                               std::string* error) {
+    if (std::string fault = CheckSettings(settings); !fault.empty()) return Fail(error, fault);
+    // Detour trusts the header's counts; a file must hold at least what they promise.
+    if (data.size() < sizeof(dtMeshHeader)) return Fail(error, "navigation mesh data is cut short");
+    dtMeshHeader header;
+    std::memcpy(&header, data.data(), sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        return Fail(error, "navigation mesh data has a wrong magic number or version");
+    }
+    const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
+                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                          header.bvNodeCount,     header.offMeshConCount};
+    for (int count : counts) {
+        if (count < 0 || count > (1 << 20)) {
+            return Fail(error, "navigation mesh data has impossible counts");
+        }
+    }
+    // The parts Detour finds by the header's counts must fill the data exactly.
+    const auto align4 = [](std::size_t size) { return (size + 3) & ~std::size_t{3}; };
+    const std::size_t expected =
+        align4(sizeof(dtMeshHeader)) +
+        align4(sizeof(float) * 3 * static_cast<std::size_t>(header.vertCount)) +
+        align4(sizeof(dtPoly) * header.polyCount) + align4(sizeof(dtLink) * header.maxLinkCount) +
+        align4(sizeof(dtPolyDetail) * header.detailMeshCount) +
+        align4(sizeof(float) * 3 * header.detailVertCount) + align4(4 * header.detailTriCount) +
+        align4(sizeof(dtBVNode) * header.bvNodeCount) +
+        align4(sizeof(dtOffMeshConnection) * header.offMeshConCount);
+    if (header.polyCount < 1 || expected != data.size()) {
+        return Fail(error, "navigation mesh data does not match its header");
+    }
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy) return Fail(error, "navigation mesh data: out of memory");
+    std::memcpy(copy, data.data(), data.size());
+    return FromTileData(copy, static_cast<int>(data.size()), settings, error);
 }
 
 std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& end) const {

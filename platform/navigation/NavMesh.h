@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/navigation/NavMeshBuildInput.h"
@@ -28,6 +29,14 @@ public:
     static std::unique_ptr<NavMesh> Bake(const NavMeshBuildInput& input,
                                          const NavMeshSettings& settings,
                                          std::string* error = nullptr);
+
+    // The baked mesh as Detour's tile data, to be stored and read back by FromTileData.
+    std::vector<unsigned char> GetTileData() const;
+    // A mesh from tile data written by GetTileData with the same settings. Returns nullptr
+    // and writes what is wrong to *error for data that is not such a mesh.
+    static std::unique_ptr<NavMesh> FromTileData(const std::vector<unsigned char>& data,
+                                                 const NavMeshSettings& settings,
+                                                 std::string* error = nullptr);
 
     // Straight path from start to end, both first moved to the nearest mesh point within the
     // search extents. An unreachable end gives a partial path to the nearest reachable point.
@@ -61,6 +70,10 @@ public:
 private:
     struct Impl;
     explicit NavMesh(std::unique_ptr<Impl> impl);
+    // Takes data (allocated by Detour) in every case.
+    static std::unique_ptr<NavMesh> FromTileData(unsigned char* data, int dataSize,
+                                                 const NavMeshSettings& settings,
+                                                 std::string* error);
     std::unique_ptr<Impl> impl_;
 };
 

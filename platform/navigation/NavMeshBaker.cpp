@@ -1,4 +1,5 @@
 #include "platform/navigation/NavMeshBaker.h"
+#include "platform/navigation/NavMeshCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,17 +136,29 @@ NavMeshBuildInput NavMeshBaker::CollectInput(const Scene& scene) const {
     return input;
 }
 
+bool NavMeshBaker::HasFloor(const NavMeshBuildInput& input, std::string& error) const {
+    if (std::find(input.surfaces.begin(), input.surfaces.end(), NavSurface::Walkable) !=
+        input.surfaces.end()) {
+        return true;
+    }
+    error = fmt::format(
+        "no walkable floor: no active, static, non-trigger collider on the walkable layers "
+        "(mask {:#x})",
+        walkableLayers);
+    return false;
+}
+
 std::unique_ptr<NavMesh> NavMeshBaker::Bake(const Scene& scene, std::string& error) const {
     const NavMeshBuildInput input = CollectInput(scene);
-    if (std::find(input.surfaces.begin(), input.surfaces.end(), NavSurface::Walkable) ==
-        input.surfaces.end()) {
-        error = fmt::format(
-            "no walkable floor: no active, static, non-trigger collider on the walkable layers "
-            "(mask {:#x})",
-            walkableLayers);
-        return nullptr;
-    }
+    if (!HasFloor(input, error)) return nullptr;
     return NavMesh::Bake(input, GetSettings(), &error);
+}
+
+std::unique_ptr<NavMesh> NavMeshBaker::Bake(const Scene& scene, std::string& error,
+                                            const NavMeshCache& cache) const {
+    const NavMeshBuildInput input = CollectInput(scene);
+    if (!HasFloor(input, error)) return nullptr;
+    return cache.BakeOrLoad(input, GetSettings(), &error);
 }
 
 }  // namespace nw

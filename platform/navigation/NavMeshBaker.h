@@ -15,6 +15,8 @@
 
 namespace nw {
 
+class NavMeshCache;
+
 class Scene;
 
 class NavMeshBaker final : public Component {
@@ -45,6 +47,14 @@ public:
     // Collects scene's input and bakes it. nullptr with the reason in error when there is no
     // walkable collider, the settings are bad or the bake yields no mesh.
     std::unique_ptr<NavMesh> Bake(const Scene& scene, std::string& error) const;
+    // Bake through cache: a mesh baked before from the same geometry and settings is read
+    // back instead of baked again.
+    std::unique_ptr<NavMesh> Bake(const Scene& scene, std::string& error,
+                                  const NavMeshCache& cache) const;
+
+private:
+    // False with the reason in error when input has no walkable triangle.
+    bool HasFloor(const NavMeshBuildInput& input, std::string& error) const;
 };
 
 }  // namespace nw

@@ -36,11 +36,15 @@ bool NavigationSubsystem::BakeScene(const Scene& scene) {
     }
 
     std::string reason;
-    mesh_ = bakers[0]->Bake(scene, reason);
+    mesh_ = cache_ ? bakers[0]->Bake(scene, reason, *cache_) : bakers[0]->Bake(scene, reason);
     if (mesh_) return true;
     lastError_ = fmt::format("{}: navigation mesh: {}", scene.GetName(), reason);
     Log::Error(lastError_, bakers[0]);
     return false;
+}
+
+void NavigationSubsystem::SetCacheFolder(const std::string& folder) {
+    cache_ = folder.empty() ? nullptr : std::make_unique<NavMeshCache>(folder);
 }
 
 void NavigationSubsystem::OnSceneLoaded(Scene& scene) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshCache.h"
 
 namespace nw {
 
@@ -33,8 +34,13 @@ public:
     // Bakes the newly loaded scene.
     void OnSceneLoaded(Scene& scene) override;
 
+    // Keeps baked meshes in folder and reads them back for unchanged levels; empty (the
+    // default) bakes every time.
+    void SetCacheFolder(const std::string& folder);
+
 private:
     std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavMeshCache> cache_;
     std::string lastError_;
 };
 
