@@ -268,10 +268,14 @@ bool LoadDataNodeFile(const std::string& path, DataNode& out, std::string& error
         error = path + ": cannot open the file";
         return false;
     }
-    // Read one byte past the limit, so an endless file (a device) is refused without being read.
-    std::string text(DataLimits::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in blocks up to one byte past the limit, so an endless file (a device) is refused
+    // without being read whole, and a small file costs only its size.
+    std::string text;
+    char block[64 * 1024];
+    while (text.size() <= DataLimits::kMaxFileBytes && in) {
+        in.read(block, sizeof block);
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
     if (text.size() > DataLimits::kMaxFileBytes) {
         error = fmt::format("{}: the file is larger than the {} bytes level data may have", path,
                             DataLimits::kMaxFileBytes);
