@@ -190,6 +190,7 @@ void Engine::CompactComponents() {
 }
 
 void Engine::MarkDestroying(Entity& e) {
+    Entity::NoteStructureChange();
     e.destroying_ = true;
     for (auto& c : e.GetAllComponents()) c->destroying_ = true;
     for (Transform* child : e.GetTransform().GetChildren()) MarkDestroying(child->GetEntity());
@@ -210,6 +211,7 @@ void Engine::ScheduleDestroy(Object& obj, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(&obj)) {
         if (c->destroying_) return;
         c->destroying_ = true;
+        Entity::NoteStructureChange();
     }
     pendingDestroys_.push_back(obj.GetSlot());
 }
@@ -239,6 +241,7 @@ void Engine::DestroyPending() {
 }
 
 void Engine::TearDownComponent(Component& c) {
+    if (!c.destroying_) Entity::NoteStructureChange();
     c.destroying_ = true;
     SlotPtr self = c.GetSlot();
     if (c.enabledCalled_) {
@@ -267,6 +270,7 @@ void Engine::DestroyNow(Object& obj) {
         auto it = std::find_if(list.begin(), list.end(),
                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
+        Entity::NoteStructureChange();
         return;
     }
     if (auto* e = dynamic_cast<Entity*>(&obj)) DestroyEntityTree(*e);
@@ -295,6 +299,7 @@ void Engine::DestroyEntityTree(Entity& root) {
     if (Transform* parent = root.GetTransform().GetParent()) {
         auto& siblings = parent->children_;
         std::erase(siblings, &root.GetTransform());
+        Entity::NoteStructureChange();
     }
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         Entity* e = static_cast<Entity*>(slots[i].Get());

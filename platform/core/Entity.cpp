@@ -107,6 +107,7 @@ Component* Entity::Attach(std::unique_ptr<Component> component, bool wake) {
     raw->entity_ = this;
     if (!raw->GetTypeInfo()) raw->SetTypeInfo(TypeRegistry::Get().Find(typeid(*raw)));
     components_.push_back(std::move(component));
+    NoteStructureChange();
     if (Engine* engine = Engine::TryGet()) engine->RegisterComponent(*raw);
     raw->registered_ = true;
     raw->wakePending_ = !wake;

@@ -2,6 +2,7 @@
 // An entity: a named object in a scene with a tag, a layer, an active flag, a Transform and
 // the components attached to it. The scene owns its entities; an entity owns its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
 
     // Creates an entity in the active scene (or under parent, in parent's scene).
     static Entity& Create(const std::string& name, Entity* parent = nullptr);
+
+    // Grows whenever the shape of the scenes changes: an entity is reparented or goes away,
+    // a component is added or marked for removal. Caches of who is below whom, or of which
+    // component an entity has, are valid while it stays the same.
+    static std::uint64_t GetStructureVersion() { return structureVersion_; }
+    static void NoteStructureChange() { ++structureVersion_; }
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -110,6 +117,7 @@ public:
     Component* Attach(std::unique_ptr<Component> component, bool wake);
 
 private:
+    static inline std::uint64_t structureVersion_ = 1;
     friend class Scene;
     friend class Component;
     friend class Engine;

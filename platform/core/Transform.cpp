@@ -171,6 +171,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Entity::NoteStructureChange();
     entity_.OnParentChanged();
     if (worldPositionStays) {
         SetRotation(wr);

@@ -150,17 +150,36 @@ void UIRect::ApplyLayout() {
     LayOutIn(GetParentFrame());
 }
 
+const std::vector<UIRect*>& UIRect::GetChildRects() {
+    if (shapeVersion_ != Entity::GetStructureVersion()) {
+        shapeVersion_ = Entity::GetStructureVersion();
+        canvasRoot_ = IsCanvasRoot();
+        childRects_.clear();
+        for (Transform* child : GetTransform().GetChildren()) {
+            if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) childRects_.push_back(r);
+        }
+    }
+    return childRects_;
+}
+
+void UIRect::ApplyLayoutBelow(const Canvas& canvas) {
+    const Entity& root = canvas.GetEntity();
+    const Frame frame = GetFrameOf(&root);
+    for (Transform* child : root.GetTransform().GetChildren()) {
+        if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->LayOutIn(frame);
+    }
+}
+
 void UIRect::LayOutIn(const Frame& parent) {
+    const std::vector<UIRect*>& children = GetChildRects();
     Frame own;
-    if (IsCanvasRoot()) {
+    if (canvasRoot_) {
         own = GetFrameOf(&GetEntity());
     } else {
         WriteTransform(parent, true);
         own = GetFrameIn(parent);
     }
-    for (Transform* child : GetTransform().GetChildren()) {
-        if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->LayOutIn(own);
-    }
+    for (UIRect* r : children) r->LayOutIn(own);
 }
 
 // Each setter first takes a pending direct move into the anchored position, so changing

@@ -8,10 +8,15 @@
 // below an overlay canvas are screen pixels. Moving the transform directly moves the rect:
 // the anchored position follows the transform. Rotations are not taken into account.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Rect2D.h"
 
 namespace nw {
+
+class Canvas;
 
 class UIRect : public Component {
 public:
@@ -55,6 +60,9 @@ public:
     // Writes the transforms of this rect and every rect below it from the fields (taking
     // a direct move of the transform into the anchored position first).
     void ApplyLayout();
+    // ApplyLayout for every rect directly below the screen canvas's entity, which the caller
+    // has just refreshed: the canvas's frame is worked out once for all of them.
+    static void ApplyLayoutBelow(const Canvas& canvas);
 
     void Awake() override;
 
@@ -81,6 +89,13 @@ private:
     // is kept.
     void WriteTransform(const Frame& parent, bool followTransform);
     bool IsCanvasRoot() const;
+
+    // The rects of the child entities and whether this is a canvas root, as of the scenes'
+    // structure version shapeVersion_.
+    const std::vector<UIRect*>& GetChildRects();
+    std::vector<UIRect*> childRects_;
+    std::uint64_t shapeVersion_ = 0;
+    bool canvasRoot_ = false;
 
     Vector2 writtenLocal_{0};
     bool written_ = false;

@@ -66,13 +66,6 @@ void CollectFrom(const Entity& e, bool blocked, bool layerRoot, std::vector<Grap
     }
 }
 
-void ArrangeFrom(Entity& e) {
-    if (!e.IsActiveSelf()) return;
-    if (SafeArea* s = e.GetComponent<SafeArea>(); s && s->IsEnabled()) s->ApplyIfChanged();
-    if (LayoutGroup* g = e.GetComponent<LayoutGroup>(); g && g->IsEnabled()) g->Arrange();
-    for (Transform* child : e.GetTransform().GetChildren()) ArrangeFrom(child->GetEntity());
-}
-
 const UIRect* FindNamedRect(const Entity& e, const std::string& name) {
     if (!e.IsActiveInHierarchy()) return nullptr;
     if (e.GetName() == name) {
@@ -113,15 +106,48 @@ void UISubsystem::OnFrameBegin() {
     UpdatePointer();
 }
 
+void UISubsystem::RefreshTrees(const std::vector<Canvas*>& canvases) {
+    bool same = treesVersion_ == Entity::GetStructureVersion() && trees_.size() == canvases.size();
+    for (std::size_t i = 0; same && i < canvases.size(); ++i) {
+        same = trees_[i].canvas == canvases[i];
+    }
+    if (same) return;
+    treesVersion_ = Entity::GetStructureVersion();
+    trees_.clear();
+    for (Canvas* canvas : canvases) {
+        CanvasTree& tree = trees_.emplace_back();
+        tree.canvas = canvas;
+        const auto add = [&tree](const auto& self, Entity& e) -> void {
+            const std::size_t index = tree.nodes.size();
+            tree.nodes.push_back(
+                {&e, e.GetComponent<SafeArea>(), e.GetComponent<LayoutGroup>(), 0});
+            for (Transform* child : e.GetTransform().GetChildren()) self(self, child->GetEntity());
+            tree.nodes[index].end = tree.nodes.size();
+        };
+        add(add, canvas->GetEntity());
+    }
+}
+
 void UISubsystem::RefreshLayout() {
-    for (Canvas* canvas : ScreenCanvases()) {
+    const std::vector<Canvas*> canvases = ScreenCanvases();
+    RefreshTrees(canvases);
+    for (std::size_t t = 0; t < canvases.size(); ++t) {
+        Canvas* canvas = canvases[t];
         canvas->Refresh();
-        Entity& root = canvas->GetEntity();
-        ArrangeFrom(root);
-        // Rects below plain entities follow those entities' transforms and need no pass.
-        for (Transform* child : root.GetTransform().GetChildren()) {
-            if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->ApplyLayout();
+        // Safe areas and layout groups of the active entities, parents before children.
+        const std::vector<ArrangeNode>& nodes = trees_[t].nodes;
+        for (std::size_t i = 0; i < nodes.size();) {
+            const ArrangeNode& node = nodes[i];
+            if (!node.entity->IsActiveSelf()) {
+                i = node.end;
+                continue;
+            }
+            if (node.safeArea && node.safeArea->IsEnabled()) node.safeArea->ApplyIfChanged();
+            if (node.group && node.group->IsEnabled()) node.group->Arrange();
+            ++i;
         }
+        // Rects below plain entities follow those entities' transforms and need no pass.
+        UIRect::ApplyLayoutBelow(*canvas);
     }
 }
 

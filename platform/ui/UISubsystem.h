@@ -14,6 +14,7 @@
 // except those that override sorting: they are layers of their own, hit at their own order
 // while they carry a UIRaycaster.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@
 #include "platform/ui/ScrollRect.h"
 
 namespace nw {
+
+class Canvas;
+class Entity;
+class LayoutGroup;
+class SafeArea;
 
 class UISubsystem final : public Subsystem {
 public:
@@ -74,6 +80,22 @@ private:
     static void SendDragEvent(ScrollRect& scroll, const DragEventData& data, bool begin);
     // Raycast targets of every active canvas, bottom first.
     std::vector<Graphic*> CollectTargets() const;
+
+    // The entities below each screen canvas in depth-first order, with the safe areas and
+    // layout groups the arrange pass calls, kept while the scenes' structure is unchanged.
+    struct ArrangeNode {
+        Entity* entity;
+        SafeArea* safeArea;
+        LayoutGroup* group;
+        std::size_t end;  // one past the last node of the entity's subtree
+    };
+    struct CanvasTree {
+        Canvas* canvas;
+        std::vector<ArrangeNode> nodes;
+    };
+    void RefreshTrees(const std::vector<Canvas*>& canvases);
+    std::vector<CanvasTree> trees_;
+    std::uint64_t treesVersion_ = 0;
 
     Ref<Graphic> hovered_;
     bool pointerOverUi_ = false;
