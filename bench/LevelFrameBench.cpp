@@ -1,8 +1,10 @@
-// Cost of one whole engine frame of a level with 30 patrolling guards (physics, navigation,
-// vision sweeps, routines, UI), with the shipped templates. Run by hand in a release build.
+// Cost of one whole engine frame of a level with 10, 30, 100 or 300 patrolling guards (physics,
+// navigation, vision sweeps, routines, UI), with the shipped templates. Run by hand in a release
+// build.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,9 +23,12 @@ namespace {
 
 std::string LevelWithGuards(int guards) {
     std::string patrols, instances;
+    // Seven patrol lanes across the 60 m floor, the rows closer together the more guards.
+    const int rows = (guards + 6) / 7;
+    const float rowSpacing = std::min(7.0f, 48.0f / static_cast<float>(rows));
     for (int i = 0; i < guards; ++i) {
         float x = -24.0f + 8.0f * static_cast<float>(i % 7);
-        float z = -20.0f + 7.0f * static_cast<float>(i / 7);
+        float z = -24.0f + rowSpacing * static_cast<float>(i / 7);
         patrols += fmt::format(
             R"({{"name": "Patrol {0}", "components": [{{"type": "WaypointsHolder", "wayPoints": [
                  {{"WaypointTransform": {{"ref": "Level/Patrol {0}/A"}}, "DelayAtWayPoint": 0.5}},
@@ -62,7 +67,8 @@ std::string LevelWithGuards(int guards) {
                        walls, patrols, instances);
 }
 
-void BM_LevelFrame30Guards(benchmark::State& state) {
+void BM_LevelFrameGuards(benchmark::State& state) {
+    const int guards = static_cast<int>(state.range(0));
     nw::Log::SetConsoleEnabled(std::getenv("NW_BENCH_LOG") != nullptr);
     auto prefs = nw::PrefsStore::Open(":memory:");
     nw::Prefs::SetCurrent(prefs.get());
@@ -72,16 +78,16 @@ void BM_LevelFrame30Guards(benchmark::State& state) {
     nw::Engine engine(options);
     std::string error;
     if (!nw::InstallSubsystems(engine, nw::RunOptions{}, error) ||
-        !engine.LoadSceneFromText(LevelWithGuards(30), "bench level", error)) {
+        !engine.LoadSceneFromText(LevelWithGuards(guards), "bench level", error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     for (int i = 0; i < 60; ++i) engine.RunFrame();  // settle: starts, first paths
     for (auto _ : state) engine.RunFrame();
-    state.counters["guards"] = 30;
+    state.counters["guards"] = guards;
     nw::Prefs::SetCurrent(nullptr);
 }
-BENCHMARK(BM_LevelFrame30Guards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameGuards)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
