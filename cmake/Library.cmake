@@ -19,7 +19,13 @@ function(nw_test target dir)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARGN} nw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+    # Drawing tests need an OpenGL context; they carry their own label.
+    set(label unit)
+    if(target STREQUAL "test_platform_gfx")
+        set(label gfx)
+    endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${label})
 endfunction()
 
 # nw_subdirectories(<dir>...): adds each listed folder that has a CMakeLists.txt, so

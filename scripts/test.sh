@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake --preset release >/dev/null
+# NW_WERROR=ON (set by CI) makes every compiler warning an error.
+cmake --preset release -DNW_WERROR="${NW_WERROR:-OFF}" >/dev/null
 cmake --build --preset release
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release

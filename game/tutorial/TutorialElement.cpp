@@ -103,7 +103,7 @@ void TutorialElement::Complete(Collider*) {
     Hide(nullptr);
     completedThisCycle = true;
     Prefs::SetInt(GetCompletedKey(), 1);
-    if (TutorialCycle* cycle = myCycle.Get()) {
+    if (myCycle.Get()) {
         Trace::Emit("tutorial_completed",
                     {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
     }

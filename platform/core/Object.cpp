@@ -8,6 +8,10 @@ namespace {
 std::uint64_t g_nextInstanceId = 1;
 }
 
+void SlotPtr::FreeSlot(ObjectSlot* slot) {
+    delete slot;
+}
+
 Object::Object() : slot_(new ObjectSlot{this, 0}), instanceId_(g_nextInstanceId++) {}
 
 Object::~Object() {

@@ -57,9 +57,12 @@ private:
         if (slot_) ++slot_->refs;
     }
     void Release() {
-        if (slot_ && --slot_->refs == 0) delete slot_;
+        if (slot_ && --slot_->refs == 0) FreeSlot(slot_);
         slot_ = nullptr;
     }
+    // Out of line: with the delete inlined, GCC cannot tell that two copies of one handle
+    // share a count above one and warns that the second reads the slot after the first freed it.
+    static void FreeSlot(ObjectSlot* slot);
     ObjectSlot* slot_ = nullptr;
 };
 

@@ -448,7 +448,7 @@ std::unique_ptr<NavMesh> NavMesh::FromTileData(const std::vector<unsigned char>&
 
 std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& end) const {
     if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
-    Vector3 startOnMesh, endOnMesh;
+    Vector3 startOnMesh{}, endOnMesh{};
     dtPolyRef startRef = impl_->FindNearest(start, impl_->extents, &startOnMesh);
     dtPolyRef endRef = impl_->FindNearest(end, impl_->extents, &endOnMesh);
     if (startRef == 0 || endRef == 0) return std::nullopt;

@@ -201,7 +201,9 @@ TEST_P(TurretAfterTheWinTest, ATurretAimedAtThePlayerNeverFires) {
     EXPECT_EQ(Count("OnLevelFailed"), 0);
     EXPECT_TRUE(TraceLines(trace, "\"turret_shot\"").empty());
     // Won first, the turret never even took the player up as a target.
-    if (aimedFor < 0) EXPECT_EQ(turret.GetTargetsInTrigger().size(), 1u);
+    if (aimedFor < 0) {
+        EXPECT_EQ(turret.GetTargetsInTrigger().size(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcome, TurretAfterTheWinTest,

@@ -166,7 +166,9 @@ TEST_F(PlayerTest, DyingByExplosionThrowsTheRagdollAwayFromTheKiller) {
         engine.RunFrames(2);
         const Vector3 push = Find("Ragdoll/Hips").GetComponent<Rigidbody>()->GetVelocity();
         const Vector3 toKiller(c.bombOffset.x, 0, c.bombOffset.z);
-        if (glm::length(toKiller) > 0) EXPECT_LT(glm::dot(push, toKiller), 0);
+        if (glm::length(toKiller) > 0) {
+            EXPECT_LT(glm::dot(push, toKiller), 0);
+        }
         // Dead, the player hears the joystick no more.
         Get<Joystick>("JoystickCanvas").OnValueChange.Invoke(Vector3(1, 0, 0));
         EXPECT_EQ(p.GetMovement(), Vector3(0));

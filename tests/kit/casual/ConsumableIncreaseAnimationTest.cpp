@@ -334,11 +334,12 @@ TEST_F(ConsumableIncreaseAnimationPlayTest, SoundsHidesBurstAndPulsesFollowTheDa
         std::string fields;
         float units;
         // Seconds of the "tick" and "group" sounds.
-        std::optional<std::vector<double>> ticks;
-        std::optional<std::vector<double>> groups;
+        // Left out of a case: not checked.
+        std::optional<std::vector<double>> ticks = {};
+        std::optional<std::vector<double>> groups = {};
         // Burst position of every unit.
-        std::optional<Vector2> burst;
-        std::optional<std::vector<double>> pulseStarts;
+        std::optional<Vector2> burst = {};
+        std::optional<std::vector<double>> pulseStarts = {};
     };
     const Case cases[] = {
         // Six units 0.1 s apart: a unit plays when more than the skips have passed silently.

@@ -66,7 +66,9 @@ TEST_F(ZTweenTest, TimelineOfDelayAndDuration) {
         engine.RunSeconds(c.duration + c.delay + 0.2f);
 
         ASSERT_EQ(static_cast<int>(rec.values.size()), c.updates);
-        if (c.delay == 0) EXPECT_EQ(rec.frames.front(), callFrame + 1);
+        if (c.delay == 0) {
+            EXPECT_EQ(rec.frames.front(), callFrame + 1);
+        }
         EXPECT_NEAR(rec.times.front() - callTime, c.firstUpdateAfter + 1 / 60.0f, 0.02f);
         EXPECT_EQ(rec.values.back(), 10.0f) << "the last step is exact";
         EXPECT_EQ(rec.order.back(), "completed");
