@@ -4,15 +4,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace nw {
 
 TraceRecorder::TraceRecorder() {
     logSink_ = Log::AddSink([](LogChannel, const std::string& line) {
-        Trace::Emit("log", {{"text", line}});
+        Trace::Emit(trace_events::Log, {{"text", line}});
     });
     sceneLoaded_ = SceneManager::GetSceneLoaded().AddListener([](Scene* scene, LoadSceneMode) {
-        Trace::Emit("scene_loaded",
+        Trace::Emit(trace_events::SceneLoaded,
                     {{"index", scene->GetBuildIndex()}, {"name", scene->GetName()}});
     });
 }

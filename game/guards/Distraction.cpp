@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/physics/Collider.h"
 
 namespace nw {
@@ -55,7 +56,7 @@ void Distraction::OnNoiseExit(Collider* col) {
 
 void Distraction::StartDistraction() {
     active_ = true;
-    Trace::Emit("distraction_started", {{"name", GetEntity().GetName()}});
+    Trace::Emit(trace_events::DistractionStarted, {{"name", GetEntity().GetName()}});
     OnDistractionStart.Invoke();
     if (!(distractionFrequency > 0)) {
         Log::Error("Distraction on \"" + GetEntity().GetPath() + "\": distractionFrequency is " +
@@ -73,7 +74,7 @@ void Distraction::StartDistraction() {
 
 void Distraction::StopDistraction() {
     active_ = false;
-    Trace::Emit("distraction_ended", {{"name", GetEntity().GetName()}});
+    Trace::Emit(trace_events::DistractionEnded, {{"name", GetEntity().GetName()}});
     OnDistractionEnd.Invoke();
     CancelInvoke("DistractTargets");
     // Taken out first: a listener reacting to its end may already be taken again.

@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -269,7 +270,7 @@ void Enemy::CatchThePlayer() {
     ClearPlayerInSight();
     SetAnimationState(AnimationStates::Shoot);
     Invoke("ShootPlayer", ShotDelay);
-    Trace::Emit("player_caught", {{"by", GetEntity().GetName()}});
+    Trace::Emit(trace_events::PlayerCaught, {{"by", GetEntity().GetName()}});
     ProgressManager::FailCurrentLevel();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -53,7 +54,7 @@ void LevelAlarm::Start() {
 }
 
 void LevelAlarm::TriggerAlarm() {
-    Trace::Emit("alarm_triggered", {{"name", GetEntity().GetName()}});
+    Trace::Emit(trace_events::AlarmTriggered, {{"name", GetEntity().GetName()}});
     if (AudioSource* siren = alarmSFX.Get()) siren->Play();
     for (const Ref<Entity>& beacon : alarmRotatingVisuals) {
         if (Entity* e = beacon.Get()) e->SetActive(true);
@@ -72,7 +73,7 @@ void LevelAlarm::TriggerAlarm() {
 }
 
 void LevelAlarm::DisableAlarm() {
-    Trace::Emit("alarm_disabled", {{"name", GetEntity().GetName()}});
+    Trace::Emit(trace_events::AlarmDisabled, {{"name", GetEntity().GetName()}});
     if (AudioSource* siren = alarmSFX.Get()) siren->Stop();
     for (const Ref<Entity>& beacon : alarmRotatingVisuals) {
         if (Entity* e = beacon.Get()) e->SetActive(false);

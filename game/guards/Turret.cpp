@@ -14,6 +14,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -147,7 +148,7 @@ Routine Turret::C_AimToShootTarget() {
 void Turret::Shoot(Character* target) {
     // An aim that was under way when the level got its outcome ends without a shot.
     if (!target || !ProgressManager::IsLevelInPlay()) return;
-    Trace::Emit("turret_shot",
+    Trace::Emit(trace_events::TurretShot,
                 {{"turret", GetEntity().GetName()}, {"target", target->GetEntity().GetName()}});
     target->Die(GetTransform(), GetEntity().GetName(), bulletExplosionPower, bulletExplosionRadius,
                 0.0f);

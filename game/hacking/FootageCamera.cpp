@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace nw {
@@ -86,7 +87,7 @@ void FootageCamera::Update() {
             SetCameraState(false);
             caughtPlayer_ = true;
             ShootPlayer();
-            Trace::Emit("player_caught", {{"by", GetEntity().GetName()}});
+            Trace::Emit(trace_events::PlayerCaught, {{"by", GetEntity().GetName()}});
             ProgressManager::FailCurrentLevel();
             return;
         }

@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace nw {
 
@@ -109,7 +110,7 @@ void Hackable::AbandonHackAtLevelEnd() {
     StopRoutine("Hacking");
     if (hackRunning_) {
         DropRunningHack();
-        TraceEvent("hack_cancelled");
+        TraceEvent(trace_events::HackCancelled);
     }
     ReleaseHackUIPanel();
 }
@@ -135,7 +136,7 @@ void Hackable::DisplayHackUIPanel() {
     panel->DisplayHackBubble(itemName);
     SetClickableActive(true);
     StopRoutine("CheckToHackingUIPanel");
-    TraceEvent("hack_offered");
+    TraceEvent(trace_events::HackOffered);
 }
 
 void Hackable::ReleaseHackUIPanel() {
@@ -181,7 +182,7 @@ void Hackable::Hack() {
     // Looped: the clip is shorter than most hacks and must sound for the whole of one; success,
     // cancel and disabling each stop it.
     hackStartSFXID = SFXPlayer::Play(hackInProgressSFX.Get(), 0.3f, 1, 0, 0, true);
-    TraceEvent("hack_started");
+    TraceEvent(trace_events::HackStarted);
     OnHackingStarted.Invoke();
     StopRoutine("Hacking");
     StartRoutine(Hacking(), "Hacking");
@@ -197,7 +198,7 @@ Routine Hackable::Hacking() {
         if (Time::GetTimeExact() + kTimeTolerance >= startTime + duration) {
             hackRunning_ = false;
             isHacked = true;
-            TraceEvent("hacked");
+            TraceEvent(trace_events::Hacked);
             HackAction();
             OnHack.Invoke();
             if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
@@ -214,7 +215,7 @@ Routine Hackable::Hacking() {
         SFXPlayer::Play(hackFailSFX.Get(), 0.2f, 1, 0, 0, false);
         if (HackingUIPanel* panel = hackingUIPanel.Get()) panel->DisplayHackCanceled();
         ReleaseHackUIPanel();
-        TraceEvent("hack_cancelled");
+        TraceEvent(trace_events::HackCancelled);
         StartRoutine(CheckToHackingUIPanel(), "CheckToHackingUIPanel");
         OnHackingCanceled.Invoke();
         co_return;
@@ -236,7 +237,7 @@ void Hackable::HackAction() {
 
 void Hackable::TurnOff() {
     isHacked = false;
-    TraceEvent("turned_off");
+    TraceEvent(trace_events::TurnedOff);
     if (playerInRange) DisplayHackUIPanel();
     SFXPlayer::Play(objectTurnedOffSFX, false);
     OnTurnedOff.Invoke();

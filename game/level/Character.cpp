@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -14,7 +15,8 @@ bool Character::BeginDeath(const std::string& killerID) {
     // A second death would throw the ragdoll again and report the death twice.
     if (dead_) return false;
     dead_ = true;
-    Trace::Emit("character_died", {{"name", GetEntity().GetName()}, {"killer", killerID}});
+    Trace::Emit(trace_events::CharacterDied,
+                {{"name", GetEntity().GetName()}, {"killer", killerID}});
     return true;
 }
 

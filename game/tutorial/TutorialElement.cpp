@@ -5,6 +5,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UIElementGroup.h"
 
@@ -83,7 +84,7 @@ void TutorialElement::Show(Collider*) {
         if (Entity* e = entity.Get()) e->SetActive(true);
     }
     cycle->curDisplayedStepIndex = myIndex;
-    Trace::Emit("tutorial_shown",
+    Trace::Emit(trace_events::TutorialShown,
                 {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
 }
 
@@ -104,7 +105,7 @@ void TutorialElement::Complete(Collider*) {
     completedThisCycle = true;
     Prefs::SetInt(GetCompletedKey(), 1);
     if (myCycle.Get()) {
-        Trace::Emit("tutorial_completed",
+        Trace::Emit(trace_events::TutorialCompleted,
                     {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
     }
 }

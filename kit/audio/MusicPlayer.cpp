@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/prefs/Prefs.h"
 
 namespace nw {
@@ -29,7 +30,7 @@ std::string GetTrackName(const VelnoAudioSource* source) {
 }
 
 void EmitMusic(const std::string& track, const char* action) {
-    Trace::Emit("music", {{"track", track}, {"action", action}});
+    Trace::Emit(trace_events::Music, {{"track", track}, {"action", action}});
 }
 
 }  // namespace

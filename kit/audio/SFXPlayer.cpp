@@ -7,6 +7,7 @@
 #include "kit/core/VelnoSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UISoundManager.h"
 
@@ -63,7 +64,8 @@ int SFXPlayer::PlayOnSource(AudioClip* clip, float volume, float pitch, float fa
     }
     ++lastID;
     playingClips[lastID] = unit;
-    Trace::Emit("sound", {{"clip", clip ? clip->GetName() : std::string()}, {"id", lastID}});
+    Trace::Emit(trace_events::Sound,
+                {{"clip", clip ? clip->GetName() : std::string()}, {"id", lastID}});
     source->Play(clip, lastID, loop, volume, pitch, fadeInDuration, delay);
     return lastID;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace nw {
@@ -81,7 +82,8 @@ void PagedScrollRect::GoToPage(int pageIndex, bool immediate) {
         movingToCurPageEnum = StartRoutine(MovingToCurPage());
     }
     if (curPageIndex != previous) {
-        Trace::Emit("page_changed", {{"pager", GetEntity().GetName()}, {"page", curPageIndex}});
+        Trace::Emit(trace_events::PageChanged,
+                    {{"pager", GetEntity().GetName()}, {"page", curPageIndex}});
         OnPageChanged.Invoke(curPageIndex);
     }
 }

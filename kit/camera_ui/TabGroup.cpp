@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/ui/UIElement.h"
 
 namespace nw {
@@ -53,7 +54,7 @@ void TabGroup::Open(int tabIndex, bool immediate) {
     SetTabOpen(tabIndex, true, immediate);
     OnTabOpened.Invoke(tabIndex);
     ActiveTabIndex = tabIndex;
-    Trace::Emit("tab_changed",
+    Trace::Emit(trace_events::TabChanged,
                 {{"group", GetEntity().GetName()}, {"from", closing}, {"to", tabIndex}});
 }
 

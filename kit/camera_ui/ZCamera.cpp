@@ -12,6 +12,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
@@ -118,7 +119,7 @@ void ZCamera::SetFraming(Camera& cam, const Framing& f) {
 }
 
 void ZCamera::TraceViewReached(const ZCameraView* view) const {
-    Trace::Emit("camera_view_changed",
+    Trace::Emit(trace_events::CameraViewChanged,
                 {{"camera", GetEntity().GetName()},
                  {"view", view ? view->GetEntity().GetName() : std::string()}});
 }
@@ -179,7 +180,7 @@ void ZCamera::CoverViewEditor(ZCameraView* view) {
 
 void ZCamera::Shake(float power, float duration) {
     StopRoutine(shakingEnum);
-    Trace::Emit("camera_shake",
+    Trace::Emit(trace_events::CameraShake,
                 {{"camera", GetEntity().GetName()}, {"power", power}, {"duration", duration}});
     shakingEnum = StartRoutine(Shaking(power, duration));
 }
@@ -199,7 +200,8 @@ Routine ZCamera::Shaking(float power, float duration) {
 
 void ZCamera::Flash(const FlashData& data) {
     StopRoutine(flashingEnum);
-    Trace::Emit("camera_flash", {{"camera", GetEntity().GetName()}, {"power", data.Power}});
+    Trace::Emit(trace_events::CameraFlash,
+                {{"camera", GetEntity().GetName()}, {"power", data.Power}});
     flashingEnum = StartRoutine(Flashing(data));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace nw {
 
@@ -62,7 +63,7 @@ void ConsumablesManager::AddUnits(const std::string& consumableID, float units,
         total = data.MaximumAmount;
     }
     consumable->SetUnits(total);
-    Trace::Emit("coins_added", {{"consumable", consumableID}, {"amount", units}});
+    Trace::Emit(trace_events::CoinsAdded, {{"consumable", consumableID}, {"amount", units}});
 
     if (hidden) return;
     if (disableAnimation) {

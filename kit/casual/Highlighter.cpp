@@ -3,6 +3,7 @@
 #include "kit/motion/Yielders.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIElement.h"
@@ -52,12 +53,12 @@ Routine Highlighter::C_Highlight(std::vector<Ref<Entity>> entities) {
         if (const Entity* entity = ref.Get())
             lifted += (lifted.empty() ? "" : ", ") + entity->GetPath();
     }
-    Trace::Emit("highlighted", {{"entities", lifted}});
+    Trace::Emit(trace_events::Highlighted, {{"entities", lifted}});
 }
 
 void Highlighter::Dehighlight() {
     if (UIElement* bg = bgUIE.Get()) bg->Hide();
-    Trace::Emit("dehighlighted");
+    Trace::Emit(trace_events::Dehighlighted);
     ClearHighlightedList();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Startup.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/prefs/Prefs.h"
 
 namespace nw {
@@ -81,7 +82,7 @@ void ProgressManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
         return;
     }
     if (scene->GetBuildIndex() >= settings->Level1IndexInBuild) {
-        Raise("OnLevelStarted", OnLevelStarted);
+        Raise(trace_events::LevelStarted, OnLevelStarted);
     }
 }
 
@@ -132,16 +133,16 @@ void ProgressManager::CompleteCurrentLevel() {
         // Ended before anything is stored or heard: no listener can act on a won level.
         levelInPlay = false;
         if (settings->IncreaseAtWinScreen) SaveCurrentLevelNumber(next);
-        Raise("OnLevelCompleted", OnLevelCompleted);
+        Raise(trace_events::LevelCompleted, OnLevelCompleted);
     } else {
-        Raise("OnGameCompleted", OnGameCompleted);
+        Raise(trace_events::GameCompleted, OnGameCompleted);
     }
 }
 
 void ProgressManager::FailCurrentLevel() {
     if (!IsRunning() || !CheckLevelInPlay("FailCurrentLevel")) return;
     levelInPlay = false;
-    Raise("OnLevelFailed", OnLevelFailed);
+    Raise(trace_events::LevelFailed, OnLevelFailed);
 }
 
 void ProgressManager::LoadCurrentLevel() {
@@ -159,7 +160,7 @@ void ProgressManager::LoadNextLevel() {
 
 void ProgressManager::ReplayCurrentLevel() {
     if (!IsRunning()) return;
-    Raise("OnLevelReplayed", OnLevelReplayed);
+    Raise(trace_events::LevelReplayed, OnLevelReplayed);
     SaveCurrentLevelNumber(curLevelNumber);
     VelnoSceneManager::LoadScene(curLevelIndexBuild);
 }

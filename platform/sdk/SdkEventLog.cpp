@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/sdk/SdkSettings.h"
 
 namespace nw {
@@ -39,7 +40,7 @@ void SdkEventLog::Write(const std::string& kind, const std::string& name,
             }
         }
     }
-    Trace::Emit("analytics", {{"name", name}});
+    Trace::Emit(trace_events::Analytics, {{"name", name}});
 }
 
 }  // namespace nw

@@ -2,6 +2,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/ui/UISoundManager.h"
 
 namespace nw {
@@ -19,7 +20,7 @@ Color Button::GetTintColor() const {
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
     // Scripted runs are checked against the trace, so every delivered click shows there.
-    Trace::Emit("click", {{"entity", GetEntity().GetName()}});
+    Trace::Emit(trace_events::Click, {{"entity", GetEntity().GetName()}});
     if (clickSound) UISoundManager::PlayClick();
     OnClick.Invoke();
 }

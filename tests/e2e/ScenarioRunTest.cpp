@@ -28,6 +28,11 @@ struct Scenario {
     bool win;
 };
 
+// Test listings show the script's file name.
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << fs::path(s.file).filename().string();
+}
+
 std::vector<Scenario> FindScenarios() {
     std::vector<Scenario> out;
     std::regex name(R"(Level(\d+)\.(win|lose)\.txt)");
@@ -56,27 +61,40 @@ double RunLength(const std::string& file) {
     return last + 4.0;
 }
 
-TEST(ScenarioRun, EveryCommittedScriptReachesItsOutcome) {
-    std::vector<Scenario> scenarios = FindScenarios();
-    ASSERT_FALSE(scenarios.empty());
-    for (const Scenario& s : scenarios) {
-        TempDir dir;
-        std::string trace = dir.GetPath() + "/t.jsonl";
-        RunResult r =
-            RunNightwire({"--headless", "--level", std::to_string(s.level), "--input", s.file,
-                          "--seconds", std::to_string(RunLength(s.file)), "--seed", "1", "--trace",
-                          trace, "--data-dir", dir.GetPath() + "/D"});
-        ASSERT_EQ(r.exitCode, 0) << s.file << "\n" << r.output;
-        std::vector<std::string> lines = ReadLines(trace);
-        std::vector<std::string> started = TraceEvents(lines, "OnLevelStarted");
-        ASSERT_FALSE(started.empty()) << s.file;
-        EXPECT_NE(started[0].find("\"level\":" + std::to_string(s.level)), std::string::npos)
-            << started[0];
-        const char* outcome = s.win ? "OnLevelCompleted" : "OnLevelFailed";
-        EXPECT_FALSE(TraceEvents(lines, outcome).empty()) << s.file << " never reached " << outcome;
-        EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty())
-            << s.file;
-    }
+// One case per committed script, so one failing script does not hide the others.
+class ScenarioScript : public testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioScript, ReachesItsOutcome) {
+    const Scenario& s = GetParam();
+    TempDir dir;
+    std::string trace = dir.GetPath() + "/t.jsonl";
+    RunResult r = RunNightwire({"--headless", "--level", std::to_string(s.level), "--input", s.file,
+                                "--seconds", std::to_string(RunLength(s.file)), "--seed", "1",
+                                "--trace", trace, "--data-dir", dir.GetPath() + "/D"});
+    ASSERT_EQ(r.exitCode, 0) << s.file << "\n" << r.output;
+    std::vector<std::string> lines = ReadLines(trace);
+    std::vector<std::string> started = TraceEvents(lines, "OnLevelStarted");
+    ASSERT_FALSE(started.empty()) << s.file;
+    EXPECT_NE(started[0].find("\"level\":" + std::to_string(s.level)), std::string::npos)
+        << started[0];
+    const char* outcome = s.win ? "OnLevelCompleted" : "OnLevelFailed";
+    EXPECT_FALSE(TraceEvents(lines, outcome).empty()) << s.file << " never reached " << outcome;
+    EXPECT_TRUE(TraceEvents(lines, s.win ? "OnLevelFailed" : "OnLevelCompleted").empty()) << s.file;
+}
+
+// Named after the script: Level3_lose.
+std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) {
+    std::string name = "Level";
+    name += std::to_string(info.param.level);
+    name += info.param.win ? "_win" : "_lose";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, ScenarioScript, testing::ValuesIn(FindScenarios()),
+                         ScenarioName);
+
+TEST(ScenarioRun, ScriptsAreCommitted) {
+    EXPECT_FALSE(FindScenarios().empty());
 }
 
 TEST(ScenarioRun, AWinPaysCoinsAndStoresTheLevelCounters) {
