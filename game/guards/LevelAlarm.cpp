@@ -25,12 +25,6 @@ constexpr Color White{1, 1, 1, 1};
 constexpr int LampMaterial = 1;
 const char* const LampColorProperty = "_BaseColor";
 
-Color Blend(const Color& a, const Color& b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                 a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 void LevelAlarm::Start() {
@@ -103,8 +97,8 @@ Routine LevelAlarm::C_FlashingLevelLight() {
         const Color lampTo = isOff ? White : Red;
         for (float now = start; now < start + duration; now = Time::GetTime()) {
             const float t = (now - start) / duration;
-            if (Light* l = levelLight.Get()) l->SetColor(Blend(lightFrom, lightTo, t));
-            SetLampColor(Blend(lampFrom, lampTo, t));
+            if (Light* l = levelLight.Get()) l->SetColor(Lerp(lightFrom, lightTo, t));
+            SetLampColor(Lerp(lampFrom, lampTo, t));
             co_await NextFrame{};
         }
         if (Light* l = levelLight.Get()) l->SetColor(lightTo);

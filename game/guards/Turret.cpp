@@ -30,12 +30,6 @@ constexpr float AimDuration = 0.5f;
 constexpr float RecoilHold = 1.0f;
 constexpr float RecoilReturnDuration = 0.5f;
 
-// Rotation that looks from a point to another (the current one when they coincide).
-Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback) {
-    const Vector3 d = to - from;
-    return glm::dot(d, d) > 1e-10f ? LookRotation(d) : fallback;
-}
-
 }  // namespace
 
 void Turret::Start() {

@@ -28,12 +28,6 @@ namespace {
 constexpr float ShotSwingDuration = 0.3f;
 constexpr float ShotVolume = 0.3f;
 
-// Rotation that looks from a point to another (fallback when they coincide).
-Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback) {
-    const Vector3 d = to - from;
-    return glm::dot(d, d) > 1e-10f ? LookRotation(d) : fallback;
-}
-
 }  // namespace
 
 Player* FootageCamera::GetPlayer() const {

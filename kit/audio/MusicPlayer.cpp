@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/audio/AudioPlayerStartup.h"
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSettings.h"
 #include "platform/audio/AudioSource.h"
@@ -54,16 +55,8 @@ void MusicPlayer::Initialize() {
     if (!settings || !settings->Enabled) return;
     initialized = true;
 
-    audioSourcePool.SetUp("MusicSources", [](VelnoAudioSource& source) {
-        source.SetIsMuted(IsMuted());
-        ListenTo(source);
-    });
-
-    if (Prefs::HasKey(IsMutedKey)) {
-        SetIsMuted(Prefs::GetInt(IsMutedKey) == 1);
-    } else {
-        SetIsMuted(settings->MutedByDefault);
-    }
+    StartAudioPlayer(audioSourcePool, "MusicSources", IsMutedKey, settings->MutedByDefault,
+                     {&MusicPlayer::IsMuted, &MusicPlayer::SetIsMuted, &MusicPlayer::ListenTo});
 
     // A second Initialize in one run must not listen twice.
     if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);

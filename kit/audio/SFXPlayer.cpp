@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/audio/AudioPlayerStartup.h"
 #include "kit/core/VelnoDebugger.h"
 #include "kit/core/VelnoSettings.h"
 #include "platform/audio/AudioSource.h"
@@ -39,16 +40,8 @@ void SFXPlayer::Initialize() {
     // UI sounds asked for by clip play as sound effects, so that the mute reaches them.
     UISoundManager::SetPlayer([](AudioClip* clip, float volume) { Play(clip, volume); });
 
-    audioSourcePool.SetUp("SFXSources", [](VelnoAudioSource& source) {
-        source.SetIsMuted(IsMuted());
-        ListenTo(source);
-    });
-
-    if (Prefs::HasKey(IsMutedKey)) {
-        SetIsMuted(Prefs::GetInt(IsMutedKey) == 1);
-    } else {
-        SetIsMuted(settings->MutedByDefault);
-    }
+    StartAudioPlayer(audioSourcePool, "SFXSources", IsMutedKey, settings->MutedByDefault,
+                     {&SFXPlayer::IsMuted, &SFXPlayer::SetIsMuted, &SFXPlayer::ListenTo});
 }
 
 int SFXPlayer::PlayOnSource(AudioClip* clip, float volume, float pitch, float fadeInDuration,

@@ -45,12 +45,6 @@ void PlaySound(const SFXClip& sound) {
     }
 }
 
-Color LerpColor(const Color& a, const Color& b, float t) {
-    t = Clamp01(t);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
 bool AnyRunning(const std::vector<RoutineHandle>& handles) {
     return std::any_of(handles.begin(), handles.end(),
                        [](const RoutineHandle& h) { return h.IsRunning(); });
@@ -354,7 +348,7 @@ Routine ConsumableIncreaseAnimation::C_BarPulse(Consumable* consumable, DataPtr 
             if (Text* text = bar->AmountTXT()) {
                 const float colorT =
                     t > 1 ? 2 - t : static_cast<float>((now - start) / kPulseDuration);
-                text->SetColor(LerpColor(barTXTOriginalColor, data.BarInreasingColor, colorT));
+                text->SetColor(Lerp(barTXTOriginalColor, data.BarInreasingColor, colorT));
             }
         }
         co_await NextFrame{};

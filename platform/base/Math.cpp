@@ -110,6 +110,16 @@ float Lerp(float a, float b, float t) {
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }
+Color Lerp(const Color& a, const Color& b, float t) {
+    t = Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback) {
+    const Vector3 d = to - from;
+    return glm::dot(d, d) > 1e-10f ? LookRotation(d) : fallback;
+}
 
 Vector3 Normalized(const Vector3& v) {
     float len = glm::length(v);

@@ -41,9 +41,12 @@ float AngleBetween(const Vector3& a, const Vector3& b);
 float SignedAngle(const Vector3& a, const Vector3& b, const Vector3& axis);
 // Moves current toward target by at most maxDelta.
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
-// Linear interpolation, t clamped to 0..1.
+// Rotation that looks from one point toward another; fallback when the points coincide.
+Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback);
+// Linear interpolation, t clamped to 0..1 (colours component by component, alpha too).
 float Lerp(float a, float b, float t);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+Color Lerp(const Color& a, const Color& b, float t);
 // t clamped to 0..1.
 float Clamp01(float t);
 // Direction of v, or zero when v is (nearly) zero.

@@ -48,5 +48,28 @@ TEST(Math, NlerpHitsBothEndsTakesTheShorterArcAndOvershoots) {
     EXPECT_GT(AngleBetween(Nlerp(a, b, 1.2f), a), AngleBetween(b, a) + 5);
 }
 
+TEST(Math, LookFromFacesTheTargetAndKeepsTheFallbackOnOnePoint) {
+    const Quaternion fallback = EulerDegrees({0, 30, 0});
+    ExpectNear(LookFrom({1, 0, 1}, {1, 0, 5}, fallback) * Vector3(0, 0, 1), {0, 0, 1});
+    ExpectNear(LookFrom({0, 2, 0}, {3, 2, 0}, fallback) * Vector3(0, 0, 1), {1, 0, 0});
+    EXPECT_EQ(LookFrom({1, 2, 3}, {1, 2, 3}, fallback), fallback);
+}
+
+TEST(Math, ColourLerpBlendsEveryChannelWithTClamped) {
+    const Color a{0, 0.2f, 1, 0};
+    const Color b{1, 0.6f, 0, 1};
+    const struct {
+        float t;
+        Color expected;
+    } cases[] = {{-1, a}, {0, a}, {0.5f, {0.5f, 0.4f, 0.5f, 0.5f}}, {1, b}, {2, b}};
+    for (const auto& c : cases) {
+        const Color got = Lerp(a, b, c.t);
+        EXPECT_NEAR(got.r, c.expected.r, 1e-6f) << c.t;
+        EXPECT_NEAR(got.g, c.expected.g, 1e-6f) << c.t;
+        EXPECT_NEAR(got.b, c.expected.b, 1e-6f) << c.t;
+        EXPECT_NEAR(got.a, c.expected.a, 1e-6f) << c.t;
+    }
+}
+
 }  // namespace
 }  // namespace nw
