@@ -93,9 +93,21 @@ void WatchersDisplay::Start() {
         w.badge = meter->GetComponent<Image>();
         watchers_.push_back(w);
     };
-    for (Enemy* g : guards) add(Watched{.guard = g});
-    for (FootageCamera* c : cameras) add(Watched{.camera = c});
-    for (Turret* t : turrets) add(Watched{.turret = t});
+    for (Enemy* g : guards) {
+        Watched w;
+        w.guard = g;
+        add(w);
+    }
+    for (FootageCamera* c : cameras) {
+        Watched w;
+        w.camera = c;
+        add(w);
+    }
+    for (Turret* t : turrets) {
+        Watched w;
+        w.turret = t;
+        add(w);
+    }
     alarm_ = scene->FindComponent<LevelAlarm>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -58,9 +59,8 @@ std::uint64_t ReadWord(const unsigned char* p) {
     return w;
 }
 
-void AppendWord(std::vector<unsigned char>& out, std::uint64_t w) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&w);
-    out.insert(out.end(), p, p + sizeof w);
+void WriteWord(unsigned char* p, std::uint64_t w) {
+    std::memcpy(p, &w, sizeof w);
 }
 
 // The stored tile data for key, or empty when the file is missing, foreign or damaged.
@@ -90,11 +90,12 @@ bool WriteEntry(const std::string& path, std::uint64_t key,
         error = ec.message();
         return false;
     }
-    std::vector<unsigned char> file(kMagic, kMagic + sizeof kMagic);
-    AppendWord(file, key);
-    AppendWord(file, payload.size());
-    AppendWord(file, Checksum(payload));
-    file.insert(file.end(), payload.begin(), payload.end());
+    std::vector<unsigned char> file(kHeaderSize + payload.size());
+    std::memcpy(file.data(), kMagic, sizeof kMagic);
+    WriteWord(file.data() + 8, key);
+    WriteWord(file.data() + 16, payload.size());
+    WriteWord(file.data() + 24, Checksum(payload));
+    std::copy(payload.begin(), payload.end(), file.begin() + kHeaderSize);
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
