@@ -47,6 +47,9 @@ Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fa
 float Lerp(float a, float b, float t);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
+// True when every component is a finite number (no NaN, no infinity).
+bool IsFinite(const Vector3& v);
+bool IsFinite(const Quaternion& q);
 // t clamped to 0..1.
 float Clamp01(float t);
 // Direction of v, or zero when v is (nearly) zero.

@@ -72,10 +72,6 @@ std::string FormatVector(const Vector3& v) {
     return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
 }
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::unique_ptr<NavMesh> Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
     return nullptr;

@@ -26,14 +26,6 @@ struct WorldBox {
     Quaternion rotation{1, 0, 0, 0};
 };
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Quaternion& q) {
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
-
 // Half size of the collider's shape in its entity's frame, with the same scaling rules as the
 // physics shapes; false when the shape's fields are invalid.
 bool ShapeHalfExtents(const Collider& collider, const Vector3& scale, Vector3& half) {

@@ -32,9 +32,6 @@ void Refuse(const std::string& operation, const std::string& reason) {
 bool IsFinite(float v) {
     return std::isfinite(v);
 }
-bool IsFinite(const Vector3& v) {
-    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
-}
 
 // Unit rotation, or false when q cannot be normalised.
 bool Normalize(Quaternion& q) {

@@ -41,7 +41,7 @@ std::string Num(float value);
 // Logs that operation was refused and why.
 void Refuse(const std::string& operation, const std::string& reason);
 bool IsFinite(float v);
-bool IsFinite(const Vector3& v);
+using nw::IsFinite;
 // Unit rotation, or false when q cannot be normalised.
 bool Normalize(Quaternion& q);
 // Normalises the pose's rotation; false (with an error) when the pose is not usable.

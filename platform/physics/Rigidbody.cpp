@@ -16,10 +16,6 @@ namespace nw {
 
 namespace {
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 void RefuseValue(const Rigidbody& body, const char* what, float value, const char* rule) {
     Log::Error(fmt::format("Rigidbody on \"{}\": {} must be {} (got {}); ignored",
                            body.GetEntity().GetPath(), what, rule, value),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/base/Math.h"
 
 namespace nw {
@@ -68,6 +70,25 @@ TEST(Math, ColourLerpBlendsEveryChannelWithTClamped) {
         EXPECT_NEAR(got.g, c.expected.g, 1e-6f) << c.t;
         EXPECT_NEAR(got.b, c.expected.b, 1e-6f) << c.t;
         EXPECT_NEAR(got.a, c.expected.a, 1e-6f) << c.t;
+    }
+}
+
+TEST(Math, IsFiniteRefusesANaNOrInfinityInAnyComponent) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(IsFinite(Vector3(1, -2, 3e38f)));
+    EXPECT_TRUE(IsFinite(Quaternion(1, 0, 0, 0)));
+    for (int i = 0; i < 3; ++i) {
+        Vector3 v(0);
+        v[i] = nan;
+        EXPECT_FALSE(IsFinite(v)) << i;
+        v[i] = -inf;
+        EXPECT_FALSE(IsFinite(v)) << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        Quaternion q(1, 0, 0, 0);
+        q[i] = inf;
+        EXPECT_FALSE(IsFinite(q)) << i;
     }
 }
 
