@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/navigation/NavTileBake.h"
 #include "platform/navigation/RecastConversions.h"
 
 namespace nw {
@@ -25,36 +27,32 @@ constexpr int kMaxCorners = 512;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxGridSide = 4096;
 constexpr long long kMaxGridCells = 8LL * 1024 * 1024;
+// Tiled bakes hold one tile at a time, so they may cover far more cells.
+constexpr long long kMaxTiledGridCells = 256LL * 1024 * 1024;
+// With 32-bit polygon references, tile and polygon index share 22 bits.
+constexpr int kMaxTiles = 1 << 12;
+// Smaller tiles would be mostly border.
+constexpr int kMinTileSize = 16;
 
-// Collects Recast's own error lines so a failed step can say why.
-class BuildContext : public rcContext {
-public:
-    BuildContext() : rcContext(true) { enableTimer(false); }
-    std::string messages;
-
-protected:
-    void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category != RC_LOG_ERROR) return;
-        if (!messages.empty()) messages += "; ";
-        messages.append(msg, static_cast<size_t>(len));
-    }
+// Serialised mesh: this header, then per tile its size (4 bytes) and Detour's tile data.
+constexpr char kDataMagic[8] = {'N', 'W', 'N', 'A', 'V', 'T', '0', '1'};
+struct DataHeader {
+    char magic[8];
+    std::uint32_t tileCount;
+    float orig[3];
+    float tileWidth;
+    float tileHeight;
+    std::int32_t maxTiles;
+    std::int32_t maxPolys;
 };
 
-struct HeightfieldDeleter {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDeleter {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDeleter {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshDeleter {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
+// Bits that number count tiles.
+int TileBits(int count) {
+    int bits = 0;
+    while ((1 << bits) < count) ++bits;
+    return bits;
+}
+
 struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 };
@@ -105,6 +103,11 @@ std::string CheckSettings(const NavMeshSettings& s) {
         return "navigation settings: maxSlope must be below 90 degrees, got " +
                FormatNumber(s.maxSlope);
     }
+    if (s.tileSize != 0 && (s.tileSize < kMinTileSize || s.tileSize > kMaxGridSide)) {
+        return "navigation settings: tileSize must be 0 (no tiles) or from " +
+               std::to_string(kMinTileSize) + " to " + std::to_string(kMaxGridSide) +
+               " cells, got " + std::to_string(s.tileSize);
+    }
     if (std::ceil(s.agentHeight / s.cellHeight) < 3.0f) {
         return "navigation settings: agentHeight " + FormatNumber(s.agentHeight) +
                " must be at least 3 cell heights (cellHeight " + FormatNumber(s.cellHeight) + ")";
@@ -148,7 +151,41 @@ bool IsWalkableFace(const Vector3& a, const Vector3& b, const Vector3& c, float 
     return n.y / length > std::cos(glm::radians(maxSlope));
 }
 
+// Empty when data is one Detour tile whose parts, as its header counts them, fill it exactly
+// (Detour trusts those counts); else what is wrong.
+std::string CheckTileData(const unsigned char* data, std::size_t size) {
+    dtMeshHeader header;
+    if (size < sizeof header) return "navigation mesh data is cut short";
+    std::memcpy(&header, data, sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        return "navigation mesh data has a wrong magic number or version";
+    }
+    const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
+                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                          header.bvNodeCount,     header.offMeshConCount};
+    for (int count : counts) {
+        if (count < 0 || count > (1 << 20)) return "navigation mesh data has impossible counts";
+    }
+    const auto align4 = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
+    const std::size_t expected =
+        align4(sizeof(dtMeshHeader)) +
+        align4(sizeof(float) * 3 * static_cast<std::size_t>(header.vertCount)) +
+        align4(sizeof(dtPoly) * header.polyCount) + align4(sizeof(dtLink) * header.maxLinkCount) +
+        align4(sizeof(dtPolyDetail) * header.detailMeshCount) +
+        align4(sizeof(float) * 3 * header.detailVertCount) + align4(4 * header.detailTriCount) +
+        align4(sizeof(dtBVNode) * header.bvNodeCount) +
+        align4(sizeof(dtOffMeshConnection) * header.offMeshConCount);
+    if (header.polyCount < 1 || expected != size) {
+        return "navigation mesh data does not match its header";
+    }
+    return {};
+}
+
 }  // namespace
+
+struct NavMesh::Grid {
+    dtNavMeshParams params;
+};
 
 struct NavMesh::Impl {
     NavMeshSettings settings;
@@ -159,6 +196,7 @@ struct NavMesh::Impl {
     Vector3 boundsMin{0.0f};
     Vector3 boundsMax{0.0f};
     int polygonCount = 0;
+    int tileCount = 0;
 
     // Nearest polygon to point within the given half extents; 0 when there is none.
     dtPolyRef FindNearest(const Vector3& point, const Vector3& halfExtents, Vector3* nearest) {
@@ -187,9 +225,12 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
     // area if it reaches higher by more than the climb, else the merged span is walkable if
     // either was. Obstacles added last therefore block wherever they rise above the floor; a
     // floor added after an obstacle would make the obstacle's top walkable.
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    tris.reserve(input.indices.size());
+    NavTileGeometry geometry;
+    geometry.vertices.resize(input.vertices.size() * 3);
+    for (size_t i = 0; i < input.vertices.size(); ++i) {
+        ToRecast(input.vertices[i], &geometry.vertices[i * 3]);
+    }
+    geometry.triangles.reserve(input.indices.size());
     int walkableCount = 0;
     Vector3 walkMin(FLT_MAX), walkMax(-FLT_MAX);
     for (int pass = 0; pass < 2; ++pass) {
@@ -207,8 +248,11 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
                 walkMin = glm::min(walkMin, glm::min(a, glm::min(b, c)));
                 walkMax = glm::max(walkMax, glm::max(a, glm::max(b, c)));
             }
-            tris.insert(tris.end(), idx, idx + 3);
-            areas.push_back(area);
+            geometry.triangles.insert(geometry.triangles.end(), idx, idx + 3);
+            geometry.areas.push_back(area);
+            const Vector3 lo = glm::min(a, glm::min(b, c));
+            const Vector3 hi = glm::max(a, glm::max(b, c));
+            geometry.footprints.insert(geometry.footprints.end(), {lo.x, lo.z, hi.x, hi.z});
         }
     }
     if (walkableCount == 0) {
@@ -224,99 +268,72 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
                                FormatNumber(settings.maxSlope) + " degrees");
     }
 
-    rcConfig cfg{};
-    cfg.cs = cs;
-    cfg.ch = ch;
-    cfg.walkableSlopeAngle = settings.maxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(settings.maxClimb / ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs - 1e-4f));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = static_cast<int>(settings.minRegionArea / (cs * cs));
-    cfg.mergeRegionArea = static_cast<int>(4.0f / (cs * cs));
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = 6.0f * cs;
-    cfg.detailSampleMaxError = ch;
-
     // The grid covers the walkable floors, plus room above them for the obstacles that cut
     // their clearance. Starting just under one cell below the lowest floor puts that floor's
     // span top (and so the mesh) on the floor rather than up to a cell above it.
-    cfg.bmin[0] = walkMin.x - cs;
-    cfg.bmin[1] = walkMin.y - ch * 0.999f;
-    cfg.bmin[2] = walkMin.z - cs;
-    cfg.bmax[0] = walkMax.x + cs;
-    cfg.bmax[1] = walkMax.y + settings.agentHeight + 2.0f * ch;
-    cfg.bmax[2] = walkMax.z + cs;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
-    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide ||
-        static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
+    float bmin[3] = {walkMin.x - cs, walkMin.y - ch * 0.999f, walkMin.z - cs};
+    float bmax[3] = {walkMax.x + cs, walkMax.y + settings.agentHeight + 2.0f * ch, walkMax.z + cs};
+    int width = 0, depth = 0;
+    rcCalcGridSize(bmin, bmax, cs, &width, &depth);
+    const int tileSize = settings.tileSize;
+    const bool tiled = tileSize > 0 && (width > tileSize || depth > tileSize);
+    const int tilesX = tiled ? (width + tileSize - 1) / tileSize : 1;
+    const int tilesY = tiled ? (depth + tileSize - 1) / tileSize : 1;
+    const bool tooLarge = tiled ? static_cast<long long>(width) * depth > kMaxTiledGridCells ||
+                                      tilesX * tilesY > kMaxTiles
+                                : width > kMaxGridSide || depth > kMaxGridSide ||
+                                      static_cast<long long>(width) * depth > kMaxGridCells;
+    if (tooLarge) {
         return Fail(error, "navigation input: walkable area " +
                                FormatNumber(walkMax.x - walkMin.x) + " x " +
                                FormatNumber(walkMax.z - walkMin.z) + " is too large for cellSize " +
-                               FormatNumber(cs) + " (" + std::to_string(cfg.width) + " x " +
-                               std::to_string(cfg.height) + " cells); use a larger cellSize");
+                               FormatNumber(cs) + " (" + std::to_string(width) + " x " +
+                               std::to_string(depth) + " cells); use a larger cellSize" +
+                               (tiled ? "" : " or a tileSize"));
     }
-    if ((cfg.bmax[1] - cfg.bmin[1]) / ch >= RC_SPAN_MAX_HEIGHT) {
+    if ((bmax[1] - bmin[1]) / ch >= RC_SPAN_MAX_HEIGHT) {
         return Fail(error, "navigation input: walkable heights span " +
                                FormatNumber(walkMax.y - walkMin.y) +
                                " units, too much for cellHeight " + FormatNumber(ch));
     }
 
-    BuildContext ctx;
-    auto stepFailed = [&](const char* step) {
-        std::string message = std::string("navigation bake failed while ") + step;
-        if (!ctx.messages.empty()) message += ": " + ctx.messages;
-        return Fail(error, message);
-    };
-
-    std::vector<float> verts(input.vertices.size() * 3);
-    for (size_t i = 0; i < input.vertices.size(); ++i) ToRecast(input.vertices[i], &verts[i * 3]);
-
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch)) {
-        return stepFailed("creating the heightfield");
-    }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(input.vertices.size()),
-                              tris.data(), areas.data(), static_cast<int>(areas.size()), *solid,
-                              cfg.walkableClimb)) {
-        return stepFailed("rasterising triangles");
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        return stepFailed("building the compact heightfield");
-    }
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        return stepFailed("eroding by the agent radius");
-    }
-    if (settings.monotoneRegions) {
-        if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-            return stepFailed("building monotone regions");
-        }
-    } else {
-        if (!rcBuildDistanceField(&ctx, *chf)) return stepFailed("building the distance field");
-        if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-            return stepFailed("building watershed regions");
+    // A tile bakes a border of cells around itself, so its walls, erosion and regions near
+    // its edges come out as they would in one large bake and its edges meet its neighbours'.
+    const int border = tiled ? NavWalkableRadiusCells(settings) + 3 : 0;
+    const float tileSide = static_cast<float>(tileSize) * cs;
+    std::vector<Tile> tiles;
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, bmin);
+    params.tileWidth = tileSide;
+    params.tileHeight = tileSide;
+    params.maxTiles = tilesX * tilesY;
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            NavTileSpec spec;
+            spec.tileX = tx;
+            spec.tileY = ty;
+            spec.borderSize = border;
+            spec.width = tiled ? tileSize + 2 * border : width;
+            spec.depth = tiled ? tileSize + 2 * border : depth;
+            rcVcopy(spec.boundsMin, bmin);
+            rcVcopy(spec.boundsMax, bmax);
+            if (tiled) {
+                spec.boundsMin[0] = bmin[0] + (static_cast<float>(tx * tileSize - border)) * cs;
+                spec.boundsMin[2] = bmin[2] + (static_cast<float>(ty * tileSize - border)) * cs;
+                spec.boundsMax[0] =
+                    bmin[0] + (static_cast<float>((tx + 1) * tileSize + border)) * cs;
+                spec.boundsMax[2] =
+                    bmin[2] + (static_cast<float>((ty + 1) * tileSize + border)) * cs;
+            }
+            NavTileResult baked = BakeNavTile(geometry, settings, spec);
+            if (!baked.error.empty()) {
+                for (Tile& tile : tiles) dtFree(tile.data);
+                return Fail(error, baked.error);
+            }
+            if (baked.data) tiles.push_back({baked.data, baked.size});
         }
     }
-
-    std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!contours ||
-        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-        return stepFailed("building contours");
-    }
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) {
-        return stepFailed("building polygons");
-    }
-    if (pmesh->npolys == 0) {
+    if (tiles.empty()) {
         return Fail(error,
                     "navigation bake produced no polygons: every walkable surface is "
                     "narrower than the agent (agentRadius " +
@@ -325,60 +342,56 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
                         FormatNumber(settings.agentHeight) + ") or smaller than minRegionArea " +
                         FormatNumber(settings.minRegionArea));
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *dmesh)) {
-        return stepFailed("building the detail mesh");
+    if (tiled) {
+        params.maxPolys = 1 << (22 - TileBits(params.maxTiles));
+    } else {
+        // One tile: the grid is the tile's own box, as Detour sets it up for a single tile.
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tiles[0].data);
+        rcVcopy(params.orig, header->bmin);
+        params.tileWidth = header->bmax[0] - header->bmin[0];
+        params.tileHeight = header->bmax[2] - header->bmin[2];
+        params.maxPolys = header->polyCount;
     }
-
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.maxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cs;
-    params.ch = ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        return Fail(error, "navigation bake failed while packing the mesh (" +
-                               std::to_string(pmesh->nverts) + " vertices, " +
-                               std::to_string(pmesh->npolys) +
-                               " polygons; at most 65534 vertices fit one mesh)");
-    }
-
-    return FromTileData(data, dataSize, settings, error);
+    return Assemble(Grid{params}, std::move(tiles), settings, error);
 }
 
-std::unique_ptr<NavMesh> NavMesh::FromTileData(unsigned char* data, int dataSize,
-                                               const NavMeshSettings& settings,
-                                               std::string* error) {
+std::unique_ptr<NavMesh> NavMesh::Assemble(const Grid& grid, std::vector<Tile> tiles,
+                                           const NavMeshSettings& settings, std::string* error) {
+    const dtNavMeshParams& params = grid.params;
+    // Tiles not yet handed to Detour are freed here whatever happens.
+    std::size_t added = 0;
+    auto freeRest = [&] {
+        for (std::size_t i = added; i < tiles.size(); ++i) dtFree(tiles[i].data);
+    };
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->mesh.reset(dtAllocNavMesh());
-    // With DT_TILE_FREE_DATA the mesh owns data once init succeeds.
-    if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return Fail(error, "navigation bake failed while creating the Detour mesh");
+    if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) {
+        freeRest();
+        return Fail(error, "navigation mesh data: Detour refused the tile grid");
+    }
+    impl->boundsMin = Vector3(FLT_MAX);
+    impl->boundsMax = Vector3(-FLT_MAX);
+    for (; added < tiles.size(); ++added) {
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tiles[added].data);
+        if (header->polyCount > params.maxPolys) {
+            freeRest();
+            return Fail(error, "navigation mesh data: a tile holds " +
+                                   std::to_string(header->polyCount) + " polygons, more than " +
+                                   std::to_string(params.maxPolys) +
+                                   " fit; use a smaller tileSize");
+        }
+        impl->boundsMin = glm::min(impl->boundsMin, FromRecast(header->bmin));
+        impl->boundsMax = glm::max(impl->boundsMax, FromRecast(header->bmax));
+        impl->polygonCount += header->polyCount;
+        ++impl->tileCount;
+        // With DT_TILE_FREE_DATA the mesh owns the data once the tile is added.
+        if (dtStatusFailed(impl->mesh->addTile(tiles[added].data, tiles[added].size,
+                                               DT_TILE_FREE_DATA, 0, nullptr))) {
+            freeRest();
+            return Fail(error, "navigation mesh data: Detour refused tile " +
+                                   std::to_string(added) + " (overlapping or out of range)");
+        }
     }
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kMaxQueryNodes))) {
@@ -388,58 +401,91 @@ std::unique_ptr<NavMesh> NavMesh::FromTileData(unsigned char* data, int dataSize
     impl->filter.setExcludeFlags(0);
     float horizontal = std::max(2.0f, 4.0f * settings.agentRadius);
     impl->extents = Vector3(horizontal, settings.agentHeight, horizontal);
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl->mesh.get())->getTile(0);
-    if (!tile || !tile->header || tile->header->polyCount < 1) {
-        return Fail(error, "navigation mesh data holds no polygon");
-    }
-    impl->boundsMin = FromRecast(tile->header->bmin);
-    impl->boundsMax = FromRecast(tile->header->bmax);
-    impl->polygonCount = tile->header->polyCount;
+    if (impl->polygonCount < 1) return Fail(error, "navigation mesh data holds no polygon");
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
 
-std::vector<unsigned char> NavMesh::GetTileData() const {
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh.get())->getTile(0);
-    if (!tile || !tile->data) return {};
-    return std::vector<unsigned char>(tile->data, tile->data + tile->dataSize);
+std::vector<unsigned char> NavMesh::GetData() const {
+    const dtNavMesh& mesh = *impl_->mesh;
+    std::vector<const dtMeshTile*> tiles;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header && tile->data) tiles.push_back(tile);
+    }
+    const dtNavMeshParams* params = mesh.getParams();
+    DataHeader header;
+    std::memcpy(header.magic, kDataMagic, sizeof header.magic);
+    header.tileCount = static_cast<std::uint32_t>(tiles.size());
+    rcVcopy(header.orig, params->orig);
+    header.tileWidth = params->tileWidth;
+    header.tileHeight = params->tileHeight;
+    header.maxTiles = params->maxTiles;
+    header.maxPolys = params->maxPolys;
+    std::size_t total = sizeof header;
+    for (const dtMeshTile* tile : tiles) total += sizeof(std::uint32_t) + tile->dataSize;
+    std::vector<unsigned char> data(total);
+    unsigned char* out = data.data();
+    std::memcpy(out, &header, sizeof header);
+    out += sizeof header;
+    for (const dtMeshTile* tile : tiles) {
+        const auto size = static_cast<std::uint32_t>(tile->dataSize);
+        std::memcpy(out, &size, sizeof size);
+        std::memcpy(out + sizeof size, tile->data, size);
+        out += sizeof size + size;
+    }
+    return data;
 }
 
-std::unique_ptr<NavMesh> NavMesh::FromTileData(const std::vector<unsigned char>& data,
-                                               const NavMeshSettings& settings,
-                                               std::string* error) {
+std::unique_ptr<NavMesh> NavMesh::FromData(const std::vector<unsigned char>& data,
+                                           const NavMeshSettings& settings, std::string* error) {
     if (std::string fault = CheckSettings(settings); !fault.empty()) return Fail(error, fault);
-    // Detour trusts the header's counts; a file must hold at least what they promise.
-    if (data.size() < sizeof(dtMeshHeader)) return Fail(error, "navigation mesh data is cut short");
-    dtMeshHeader header;
+    DataHeader header;
+    if (data.size() < sizeof header) return Fail(error, "navigation mesh data is cut short");
     std::memcpy(&header, data.data(), sizeof header);
-    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+    if (std::memcmp(header.magic, kDataMagic, sizeof header.magic) != 0) {
         return Fail(error, "navigation mesh data has a wrong magic number or version");
     }
-    const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
-                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
-                          header.bvNodeCount,     header.offMeshConCount};
-    for (int count : counts) {
-        if (count < 0 || count > (1 << 20)) {
-            return Fail(error, "navigation mesh data has impossible counts");
+    const bool gridOk =
+        std::isfinite(header.orig[0]) && std::isfinite(header.orig[1]) &&
+        std::isfinite(header.orig[2]) && header.tileWidth > 0 && header.tileHeight > 0 &&
+        std::isfinite(header.tileWidth) && std::isfinite(header.tileHeight) &&
+        header.maxTiles >= 1 && header.maxTiles <= kMaxTiles && header.maxPolys >= 1 &&
+        header.tileCount >= 1 && header.tileCount <= static_cast<std::uint32_t>(header.maxTiles);
+    if (!gridOk) return Fail(error, "navigation mesh data has an impossible tile grid");
+
+    std::vector<Tile> tiles;
+    auto failFreeing = [&](const std::string& message) {
+        for (Tile& tile : tiles) dtFree(tile.data);
+        return Fail(error, message);
+    };
+    std::size_t offset = sizeof header;
+    for (std::uint32_t i = 0; i < header.tileCount; ++i) {
+        std::uint32_t size = 0;
+        if (data.size() - offset < sizeof size) {
+            return failFreeing("navigation mesh data is cut short");
         }
+        std::memcpy(&size, data.data() + offset, sizeof size);
+        offset += sizeof size;
+        if (size > data.size() - offset) return failFreeing("navigation mesh data is cut short");
+        if (std::string fault = CheckTileData(data.data() + offset, size); !fault.empty()) {
+            return failFreeing(fault);
+        }
+        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+        if (!copy) return failFreeing("navigation mesh data: out of memory");
+        std::memcpy(copy, data.data() + offset, size);
+        tiles.push_back({copy, static_cast<int>(size)});
+        offset += size;
     }
-    // The parts Detour finds by the header's counts must fill the data exactly.
-    const auto align4 = [](std::size_t size) { return (size + 3) & ~std::size_t{3}; };
-    const std::size_t expected =
-        align4(sizeof(dtMeshHeader)) +
-        align4(sizeof(float) * 3 * static_cast<std::size_t>(header.vertCount)) +
-        align4(sizeof(dtPoly) * header.polyCount) + align4(sizeof(dtLink) * header.maxLinkCount) +
-        align4(sizeof(dtPolyDetail) * header.detailMeshCount) +
-        align4(sizeof(float) * 3 * header.detailVertCount) + align4(4 * header.detailTriCount) +
-        align4(sizeof(dtBVNode) * header.bvNodeCount) +
-        align4(sizeof(dtOffMeshConnection) * header.offMeshConCount);
-    if (header.polyCount < 1 || expected != data.size()) {
-        return Fail(error, "navigation mesh data does not match its header");
+    if (offset != data.size()) {
+        return failFreeing("navigation mesh data has bytes after its last tile");
     }
-    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
-    if (!copy) return Fail(error, "navigation mesh data: out of memory");
-    std::memcpy(copy, data.data(), data.size());
-    return FromTileData(copy, static_cast<int>(data.size()), settings, error);
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, header.orig);
+    params.tileWidth = header.tileWidth;
+    params.tileHeight = header.tileHeight;
+    params.maxTiles = header.maxTiles;
+    params.maxPolys = header.maxPolys;
+    return Assemble(Grid{params}, std::move(tiles), settings, error);
 }
 
 std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& end) const {
@@ -576,6 +622,9 @@ const NavMeshSettings& NavMesh::GetSettings() const {
 }
 int NavMesh::GetPolygonCount() const {
     return impl_->polygonCount;
+}
+int NavMesh::GetTileCount() const {
+    return impl_->tileCount;
 }
 Vector3 NavMesh::GetBoundsMin() const {
     return impl_->boundsMin;

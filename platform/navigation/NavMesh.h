@@ -1,5 +1,6 @@
 #pragma once
-// A baked navigation mesh (one Recast tile) and the Detour queries on it.
+// A baked navigation mesh (one Recast tile, or a grid of them for a large floor) and the
+// Detour queries on it.
 
 #include <cstdint>
 #include <memory>
@@ -30,13 +31,14 @@ public:
                                          const NavMeshSettings& settings,
                                          std::string* error = nullptr);
 
-    // The baked mesh as Detour's tile data, to be stored and read back by FromTileData.
-    std::vector<unsigned char> GetTileData() const;
-    // A mesh from tile data written by GetTileData with the same settings. Returns nullptr
-    // and writes what is wrong to *error for data that is not such a mesh.
-    static std::unique_ptr<NavMesh> FromTileData(const std::vector<unsigned char>& data,
-                                                 const NavMeshSettings& settings,
-                                                 std::string* error = nullptr);
+    // The baked mesh (its tile grid and every tile's Detour data), to be stored and read
+    // back by FromData on this machine.
+    std::vector<unsigned char> GetData() const;
+    // A mesh from data written by GetData with the same settings. Returns nullptr and
+    // writes what is wrong to *error for data that is not such a mesh.
+    static std::unique_ptr<NavMesh> FromData(const std::vector<unsigned char>& data,
+                                             const NavMeshSettings& settings,
+                                             std::string* error = nullptr);
 
     // Straight path from start to end, both first moved to the nearest mesh point within the
     // search extents. An unreachable end gives a partial path to the nearest reachable point.
@@ -63,17 +65,25 @@ public:
     const NavMeshSettings& GetSettings() const;
     // Number of polygons in the mesh (at least one).
     int GetPolygonCount() const;
+    // Number of tiles that hold polygons (1 unless the floor was baked as tiles).
+    int GetTileCount() const;
     // Corners of the box enclosing the mesh.
     Vector3 GetBoundsMin() const;
     Vector3 GetBoundsMax() const;
 
 private:
     struct Impl;
+    // Detour's tile grid.
+    struct Grid;
+    // One tile's Detour data, allocated by Detour.
+    struct Tile {
+        unsigned char* data = nullptr;
+        int size = 0;
+    };
     explicit NavMesh(std::unique_ptr<Impl> impl);
-    // Takes data (allocated by Detour) in every case.
-    static std::unique_ptr<NavMesh> FromTileData(unsigned char* data, int dataSize,
-                                                 const NavMeshSettings& settings,
-                                                 std::string* error);
+    // The mesh of grid's tiles; takes every tile's data in every case.
+    static std::unique_ptr<NavMesh> Assemble(const Grid& grid, std::vector<Tile> tiles,
+                                             const NavMeshSettings& settings, std::string* error);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -84,8 +84,9 @@ NavMeshSettings NavMeshBaker::GetSettings() const {
     settings.agentHeight = agentHeight;
     settings.maxClimb = maxClimb;
     settings.maxSlope = maxSlope;
-    settings.cellSize = cellSize;
+    settings.cellSize = std::isnan(cellSize) ? NavMeshSettings::CellSizeFor(agentRadius) : cellSize;
     settings.cellHeight = cellHeight;
+    settings.tileSize = tileSize;
     return settings;
 }
 

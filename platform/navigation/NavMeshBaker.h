@@ -5,6 +5,7 @@
 // block. Spheres and capsules count as the boxes around them.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -29,9 +30,13 @@ public:
     float maxClimb = 0.3f;
     // Steepest walkable floor, in degrees.
     float maxSlope = 45.0f;
-    // Horizontal and vertical voxel sizes of the bake.
-    float cellSize = 0.1f;
+    // Horizontal voxel size of the bake. Unset (NaN, which level data cannot hold) derives
+    // it from agentRadius by NavMeshSettings::CellSizeFor.
+    float cellSize = std::numeric_limits<float>::quiet_NaN();
+    // Vertical voxel size of the bake.
     float cellHeight = 0.05f;
+    // Side of a tile in cells: a floor larger than this bakes as tiles; 0 never tiles.
+    int tileSize = 256;
     // Layers whose colliders are floor (default: layer 0, Default).
     std::uint32_t walkableLayers = 1u << 0;
     // Layers whose colliders are obstacles (default: layer 10, Obstacle).

@@ -22,12 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // File layout: magic, key, payload size, payload checksum (each 8 bytes, little-endian
-// as written on this machine), then Detour's tile data.
+// as written on this machine), then the mesh's data.
 constexpr char kMagic[8] = {'N', 'W', 'N', 'A', 'V', 'M', '0', '1'};
 constexpr std::size_t kHeaderSize = 32;
 // Raised whenever the bake itself changes, so meshes baked by older code are not reused.
-constexpr std::uint64_t kBakeVersion = 1;
-// Larger files are not ours: the biggest single-tile mesh is a few megabytes.
+constexpr std::uint64_t kBakeVersion = 2;
+// Larger files are not ours: the biggest meshes are some tens of megabytes.
 constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 
 class Hash {
@@ -132,6 +132,7 @@ std::uint64_t NavMeshCache::KeyOf(const NavMeshBuildInput& input, const NavMeshS
     h.Float(settings.cellHeight);
     h.Float(settings.minRegionArea);
     h.Word(settings.monotoneRegions ? 1 : 0);
+    h.Word(static_cast<std::uint64_t>(settings.tileSize));
     h.Word(input.vertices.size());
     for (const Vector3& v : input.vertices) {
         h.Float(v.x);
@@ -156,12 +157,12 @@ std::unique_ptr<NavMesh> NavMeshCache::BakeOrLoad(const NavMeshBuildInput& input
     const std::string path = PathOf(key);
     std::vector<unsigned char> stored = ReadEntry(path, key);
     if (!stored.empty()) {
-        if (std::unique_ptr<NavMesh> mesh = NavMesh::FromTileData(stored, settings)) return mesh;
+        if (std::unique_ptr<NavMesh> mesh = NavMesh::FromData(stored, settings)) return mesh;
     }
     std::unique_ptr<NavMesh> mesh = NavMesh::Bake(input, settings, error);
     if (!mesh) return nullptr;
     std::string writeError;
-    if (!WriteEntry(path, key, mesh->GetTileData(), writeError)) {
+    if (!WriteEntry(path, key, mesh->GetData(), writeError)) {
         Log::Warning("navigation mesh cache: cannot store " + path + ": " + writeError);
     }
     return mesh;

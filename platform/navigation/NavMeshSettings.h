@@ -1,6 +1,8 @@
 #pragma once
 // Agent size and voxel resolution used when baking a navigation mesh.
 
+#include <algorithm>
+
 namespace nw {
 
 // All lengths in world units. Bake rejects non-finite or out-of-range values.
@@ -21,6 +23,15 @@ struct NavMeshSettings {
     float minRegionArea = 0.25f;
     // Monotone partitioning bakes faster but makes long thin polygons; watershed otherwise.
     bool monotoneRegions = false;
+    // Side of a tile in cells, 0 or more. A floor wider or deeper than this bakes as a grid
+    // of tiles this size, each baked on its own; 0 bakes every floor as one tile.
+    int tileSize = 0;
+
+    // The horizontal cell for an agent of the given radius: half the radius, so the
+    // clearance is a whole number of cells, but never finer than 0.1 nor coarser than 0.5.
+    static float CellSizeFor(float agentRadius) {
+        return std::clamp(agentRadius * 0.5f, 0.1f, 0.5f);
+    }
 };
 
 }  // namespace nw

@@ -24,6 +24,7 @@ void RegisterNavigationTypes() {
         .Field("maxSlope", &NavMeshBaker::maxSlope)
         .Field("cellSize", &NavMeshBaker::cellSize)
         .Field("cellHeight", &NavMeshBaker::cellHeight)
+        .Field("tileSize", &NavMeshBaker::tileSize)
         .Field("walkableLayers", &NavMeshBaker::walkableLayers)
         .Field("obstacleLayers", &NavMeshBaker::obstacleLayers);
     RegisterType<NavMeshAgent, Component>("NavMeshAgent")

@@ -96,6 +96,34 @@ TEST_F(NavMeshBakerTest, OnlyStaticSolidCollidersOnTheMaskedLayersShapeTheMesh) 
     }
 }
 
+TEST_F(NavMeshBakerTest, TheCellFollowsTheAgentRadiusUnlessLevelDataSetsIt) {
+    struct Case {
+        const char* fields;
+        float cellSize;
+        int tileSize;
+    };
+    const Case cases[] = {
+        {"", 0.2f, 256},
+        {R"(, "agentRadius": 0.6)", 0.3f, 256},
+        {R"(, "agentRadius": 0.1)", 0.1f, 256},
+        {R"(, "agentRadius": 2)", 0.5f, 256},
+        {R"(, "cellSize": 0.1, "tileSize": 0)", 0.1f, 0},
+        {R"(, "agentRadius": 0.6, "cellSize": 0.15, "tileSize": 64)", 0.15f, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string baker = std::string(R"({"name": "Navigation", "components": [
+            {"type": "NavMeshBaker", "walkableLayers": [0], "obstacleLayers": [10])") +
+                                  c.fields + "}]}";
+        Load(LevelJson({kFloorEntity, kWallEntity, baker}));
+        const NavMesh* mesh = navigation->GetNavMesh();
+        ASSERT_NE(mesh, nullptr) << navigation->GetLastError();
+        EXPECT_FLOAT_EQ(mesh->GetSettings().cellSize, c.cellSize);
+        EXPECT_EQ(mesh->GetSettings().tileSize, c.tileSize);
+        EXPECT_GT(CrossingLength(*mesh), 14.0f) << "the wall still blocks";
+    }
+}
+
 TEST_F(NavMeshBakerTest, AFailedBakeNamesTheSceneLeavesNoMeshAndAgentsReportItOnce) {
     struct Case {
         const char* name;

@@ -23,7 +23,7 @@ void ExpectSameMesh(const NavMesh& a, const NavMesh& b) {
     std::optional<NavPath> pb = b.FindPath({-5, 0, 0}, {5, 0, 2});
     ASSERT_TRUE(pa && pb);
     EXPECT_EQ(pa->corners, pb->corners);
-    EXPECT_EQ(a.GetTileData(), b.GetTileData());
+    EXPECT_EQ(a.GetData(), b.GetData());
 }
 
 TEST(NavMeshCacheTest, AStoredMeshIsReadBackAndADamagedOneIsBakedAgain) {
@@ -67,24 +67,56 @@ TEST(NavMeshCacheTest, TheKeyFollowsGeometryAndSettings) {
     NavMeshSettings wider;
     wider.agentRadius = 0.6f;
     EXPECT_NE(NavMeshCache::KeyOf(moved, NavMeshSettings{}), key);
+    NavMeshSettings tiled;
+    tiled.tileSize = 64;
+    NavMeshSettings coarser;
+    coarser.cellSize = NavMeshSettings::CellSizeFor(0.4f);
     EXPECT_NE(NavMeshCache::KeyOf(input, wider), key);
+    EXPECT_NE(NavMeshCache::KeyOf(input, tiled), key);
+    EXPECT_NE(NavMeshCache::KeyOf(input, coarser), key);
     EXPECT_EQ(NavMeshCache::KeyOf(test::MakeSceneInput(), NavMeshSettings{}), key);
 }
 
-TEST(NavMeshCacheTest, TileDataThatIsNotAMeshIsRefused) {
-    std::unique_ptr<NavMesh> mesh = test::BakeScene();
-    ASSERT_NE(mesh, nullptr);
-    const std::vector<unsigned char> data = mesh->GetTileData();
-    std::vector<unsigned char> cut(data.begin(), data.begin() + data.size() / 2);
-    std::vector<unsigned char> badMagic = data;
-    badMagic[0] ^= 0xff;
-    std::vector<unsigned char> longer = data;
-    longer.push_back(0);
-    const std::vector<unsigned char> cases[] = {{}, {1, 2, 3}, cut, badMagic, longer};
-    for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(NavMesh::FromTileData(c, NavMeshSettings{}, &error), nullptr) << c.size();
-        EXPECT_NE(error.find("navigation mesh data"), std::string::npos) << error;
+TEST(NavMeshCacheTest, ATiledMeshIsReadBackTileForTile) {
+    test::TempDir dir;
+    const NavMeshCache cache(dir.GetPath() + "/cache");
+    NavMeshSettings settings;
+    settings.tileSize = 48;
+    const NavMeshBuildInput input = test::MakeSceneInput();
+    std::unique_ptr<NavMesh> fresh = NavMesh::Bake(input, settings);
+    std::unique_ptr<NavMesh> stored = cache.BakeOrLoad(input, settings);
+    std::unique_ptr<NavMesh> readBack = cache.BakeOrLoad(input, settings);
+    ASSERT_TRUE(fresh && stored && readBack);
+    EXPECT_GT(readBack->GetTileCount(), 1);
+    EXPECT_EQ(readBack->GetTileCount(), fresh->GetTileCount());
+    ExpectSameMesh(*fresh, *readBack);
+}
+
+TEST(NavMeshCacheTest, DataThatIsNotAMeshIsRefused) {
+    NavMeshSettings tiled;
+    tiled.tileSize = 48;
+    const std::unique_ptr<NavMesh> meshes[] = {test::BakeScene(),
+                                               NavMesh::Bake(test::MakeSceneInput(), tiled)};
+    for (const auto& mesh : meshes) {
+        ASSERT_NE(mesh, nullptr);
+        const std::vector<unsigned char> data = mesh->GetData();
+        std::vector<unsigned char> cut(data.begin(), data.begin() + data.size() / 2);
+        std::vector<unsigned char> badMagic = data;
+        badMagic[0] ^= 0xff;
+        std::vector<unsigned char> longer = data;
+        longer.push_back(0);
+        // The first tile's Detour header starts after the grid header and its size.
+        std::vector<unsigned char> badTile = data;
+        badTile[44] ^= 0xff;
+        std::vector<unsigned char> moreTiles = data;
+        moreTiles[8] += 1;
+        const std::vector<unsigned char> cases[] = {{},     {1, 2, 3}, cut,      badMagic,
+                                                    longer, badTile,   moreTiles};
+        for (const auto& c : cases) {
+            std::string error;
+            EXPECT_EQ(NavMesh::FromData(c, NavMeshSettings{}, &error), nullptr) << c.size();
+            EXPECT_NE(error.find("navigation mesh data"), std::string::npos) << error;
+        }
     }
 }
 

@@ -175,6 +175,52 @@ TEST(NavMeshBake, TwoBakesGiveIdenticalPaths) {
     }
 }
 
+// The shared scene spans about 280 x 200 cells; 32-cell tiles cut it into dozens, with tile
+// edges across the wall, its ends and the gap to the unreachable platform.
+TEST(NavMeshBake, ATiledBakeRoutesLikeOneTile) {
+    std::unique_ptr<NavMesh> whole = test::BakeScene();
+    NavMeshSettings settings;
+    settings.tileSize = 32;
+    std::string error;
+    std::unique_ptr<NavMesh> tiled = NavMesh::Bake(test::MakeSceneInput(), settings, &error);
+    ASSERT_TRUE(whole && tiled) << error;
+    EXPECT_EQ(whole->GetTileCount(), 1);
+    EXPECT_GT(tiled->GetTileCount(), 20);
+    // The tiles' boxes enclose the one tile's box, the last row and column of tiles
+    // reaching up to one tile (3.2 units) beyond it.
+    for (int axis : {0, 2}) {
+        EXPECT_FLOAT_EQ(tiled->GetBoundsMin()[axis], whole->GetBoundsMin()[axis]);
+        EXPECT_GE(tiled->GetBoundsMax()[axis], whole->GetBoundsMax()[axis] - 0.01f);
+        EXPECT_LT(tiled->GetBoundsMax()[axis], whole->GetBoundsMax()[axis] + 3.2f);
+    }
+
+    const Vector3 ends[][2] = {
+        {{-5, 0, 0}, {5, 0, 0}}, {{-9, 0, -9}, {9, 0, 7}}, {{-2, 0, 8}, {3, 0, -8}}};
+    for (const auto& e : ends) {
+        std::optional<NavPath> a = whole->FindPath(e[0], e[1]);
+        std::optional<NavPath> b = tiled->FindPath(e[0], e[1]);
+        ASSERT_TRUE(a && b);
+        EXPECT_FALSE(b->isPartial);
+        EXPECT_NEAR(glm::distance(b->corners.back(), e[1]), 0.0f, 0.05f);
+        EXPECT_NEAR(b->GetLength(), a->GetLength(), 0.02f * a->GetLength());
+        for (size_t i = 1; i < b->corners.size(); ++i) {
+            for (int s = 0; s <= 50; ++s) {
+                const Vector3 p = Lerp(b->corners[i - 1], b->corners[i], s / 50.0f);
+                const float dx = std::max(std::abs(p.x) - kWallHalfX, 0.0f);
+                const float dz = std::max(std::abs(p.z) - kWallHalfZ, 0.0f);
+                ASSERT_GE(std::sqrt(dx * dx + dz * dz), settings.agentRadius - 0.1f)
+                    << "leg " << i << " passes (" << p.x << ", " << p.z << ")";
+            }
+        }
+    }
+    std::optional<NavPath> toPlatform = tiled->FindPath({-5, 0, 0}, test::kPlatformCenter);
+    ASSERT_TRUE(toPlatform.has_value());
+    EXPECT_TRUE(toPlatform->isPartial);
+    std::optional<Vector3> onPlatform = tiled->SamplePosition(test::kPlatformCenter, 0.5f);
+    ASSERT_TRUE(onPlatform.has_value());
+    EXPECT_NEAR(onPlatform->y, 0.0f, 0.06f);
+}
+
 TEST(NavMeshBake, MonotoneRegionsAlsoRouteAroundTheWall) {
     NavMeshSettings settings;
     settings.monotoneRegions = true;
@@ -290,6 +336,18 @@ TEST(NavMeshBake, BadInputIsRefusedWithAReason) {
     withSettings(
         "grid too large", [](NavMeshSettings& s) { s.cellSize = 0.001f; },
         "too large for cellSize");
+    withSettings(
+        "tiled grid too large",
+        [](NavMeshSettings& s) {
+            s.cellSize = 0.0005f;
+            s.tileSize = 256;
+        },
+        "too large for cellSize");
+    withSettings(
+        "tiles too small", [](NavMeshSettings& s) { s.tileSize = 8; },
+        "tileSize must be 0 (no tiles) or from 16 to 4096 cells, got 8");
+    withSettings(
+        "negative tile size", [](NavMeshSettings& s) { s.tileSize = -1; }, "got -1");
 
     for (const Case& c : cases) {
         std::string error;
