@@ -28,12 +28,14 @@ function(nw_test target dir)
                          PROPERTIES LABELS ${label})
 endfunction()
 
-# nw_subdirectories(<dir>...): adds each listed folder that has a CMakeLists.txt, so
-# folders can land one at a time without editing their parent.
+# nw_subdirectories(<dir>...): adds each listed folder; a listed folder without a
+# CMakeLists.txt stops the configuration, so a missing folder is never skipped unnoticed.
 function(nw_subdirectories)
     foreach(dir ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt lists the folder "
+                                "\"${dir}\", which has no CMakeLists.txt")
         endif()
+        add_subdirectory(${dir})
     endforeach()
 endfunction()
