@@ -5,6 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "app/Registration.h"
+#include "app/TypeCatalog.h"
 
 int main(int argc, char** argv) {
     nw::RunOptions options;
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
             return 2;
         case nw::ParseResult::Run:
             break;
+    }
+    if (options.describeTypes) {
+        nw::RegisterAllTypes();
+        std::fputs(nw::DescribeTypesMarkdown().c_str(), stdout);
+        return 0;
     }
     return nw::RunGame(options);
 }

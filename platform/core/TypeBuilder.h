@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/FieldCodec.h"
+#include "platform/core/FieldText.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace nw {
@@ -98,6 +99,16 @@ public:
         f.copy = [member](void* dst, const void* src, const CloneContext& ctx) {
             CopyField(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
         };
+        f.describeType = [] { return DescribeFieldType<F>(); };
+        f.format = [member](const void* obj) {
+            return FormatFieldValue(static_cast<const T*>(obj)->*member);
+        };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            f.describeDefault = [member] {
+                auto made = std::make_unique<T>();
+                return FormatFieldValue((*made).*member);
+            };
+        }
         info_.AddField(std::move(f));
         return *this;
     }

@@ -1,5 +1,7 @@
 #include "platform/core/TypeRegistry.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/DataNode.h"
@@ -39,6 +41,20 @@ std::vector<const OpInfo*> TypeInfo::FindOps(std::string_view name) const {
             if (op.name == name) out.push_back(&op);
         }
     }
+    return out;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::GetAllTypes() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
+std::vector<const EnumInfo*> TypeRegistry::GetAllEnums() const {
+    std::vector<const EnumInfo*> out;
+    for (const auto& [type, info] : enums_) out.push_back(&info);
+    std::sort(out.begin(), out.end(),
+              [](const EnumInfo* a, const EnumInfo* b) { return a->name < b->name; });
     return out;
 }
 

@@ -32,6 +32,13 @@ struct FieldInfo {
     std::function<void(void* obj, const DataNode& node, LoadContext& ctx)> read;
     // Copies the field from src to dst (both of the registering type), remapping handles.
     std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
+    // The field's type as level data writes it ("float", "list of Waypoint").
+    std::function<std::string()> describeType;
+    // The field of obj (a pointer to the registering type) as level data would write it.
+    std::function<std::string(const void* obj)> format;
+    // The field's value in a newly made object of the registering type; empty when the type
+    // cannot be made (abstract).
+    std::function<std::string()> describeDefault;
 };
 
 // One argument of an operation called by name.
@@ -99,6 +106,8 @@ public:
     FieldRef GetFieldRef(void* obj, std::string_view name) const;
     // The same for an object whose own registered type is this one or derives from it.
     FieldRef GetFieldRef(Object& obj, std::string_view name) const;
+    // Operations registered on this type itself, in registration order.
+    const std::vector<OpInfo>& GetOwnOps() const { return ops_; }
 
     // New object of this type (objects, components and assets); nullptr when abstract.
     std::unique_ptr<Object> Create() const;
@@ -164,6 +173,10 @@ public:
         return Find(std::type_index(typeid(T)));
     }
     const EnumInfo* FindEnum(std::type_index type) const;
+    // Every registered type, ordered by name.
+    std::vector<const TypeInfo*> GetAllTypes() const;
+    // Every registered enumeration, ordered by name.
+    std::vector<const EnumInfo*> GetAllEnums() const;
 
     TypeInfo& Add(std::string name, std::type_index type, TypeInfo::Kind kind,
                   const TypeInfo* base);
