@@ -60,6 +60,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
     app.add_option("--trace", options.traceFile, "Write what happens as JSON lines to FILE");
     auto* levelOpt =
         app.add_option("--level", level, "Start at level number N")->check(CLI::Range(1, 1000000));
+    auto* sceneOpt = app.add_option("--scene", options.scene,
+                                    "Play the build-list scene of this name (e.g. Level3)");
+    sceneOpt->excludes(levelOpt);
+    app.add_flag("--until-outcome", options.untilOutcome,
+                 "End at the first win or loss: exit status 0 won, 3 lost, 4 time ran out "
+                 "(headless default length 120 s)");
+    app.add_flag("--describe-types", options.describeTypes,
+                 "Print every registered component, record and enumeration as Markdown");
+    app.add_flag("--debug-overlay", options.debugOverlay,
+                 "Window: start with the debug overlay shown (F1 toggles it)");
+    app.add_flag("--inspector", options.inspector,
+                 "Window: start with the entity inspector shown (F2 toggles it)");
     app.add_option("--screen", screen,
                    "Screen size WxH in pixels (headless default 1080x1920; sets the window size)");
     std::string safeArea;
@@ -99,6 +111,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
         options.seconds = seconds;
     }
     if (levelOpt->count()) options.level = level;
+    if (sceneOpt->count() && options.scene.empty()) {
+        text = "--scene: expected the name of a scene of the build list";
+        return ParseResult::Error;
+    }
     if (!screen.empty()) {
         int w = 0, h = 0;
         char x = 0;

@@ -11,6 +11,7 @@
 #include "app/FrameStats.h"
 #include "app/GameViewport.h"
 #include "app/RunLength.h"
+#include "app/RunOutcome.h"
 #include "app/WallClock.h"
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
@@ -155,7 +156,8 @@ bool DesktopFrontEnd::WriteScreenshot(const std::string& path) {
     return true;
 }
 
-int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::string& dataDir) {
+int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::string& dataDir,
+                         const RunOutcome& outcome) {
     const bool fixedFrames = !options.screenshotFile.empty();
     const RunLength length(options, std::nullopt);
     double now = GetWallSeconds();
@@ -187,8 +189,9 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
             break;
         }
 
+        const bool decided = options.untilOutcome && outcome.IsDecided();
         // A screenshot run draws only the frame it keeps: the one after which the run ends.
-        drawn = !fixedFrames || length.IsOver(frame + 1);
+        drawn = !fixedFrames || length.IsOver(frame + 1) || decided;
         if (drawn) {
             DrawFrame();
             if (screenshotAsked) {
@@ -219,6 +222,7 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
                 deadline = GetWallSeconds();
             }
         }
+        if (decided) break;
     }
 
     if (!options.screenshotFile.empty() && status == 0) {

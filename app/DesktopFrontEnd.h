@@ -16,6 +16,7 @@ class FrameRenderer;
 class GameWindow;
 class PointerProvider;
 class PointerSource;
+class RunOutcome;
 
 class DesktopFrontEnd {
 public:
@@ -40,8 +41,10 @@ public:
     // Plays frames until the window closes, the game asks to quit, the run's length is reached or
     // a scene fails. Without --screenshot frames follow the wall clock (about 60 a second);
     // with it they are the fixed headless frames, and only the last is drawn and written to
-    // the file. F12 writes screenshot-<frame>.png into dataDir. Returns the exit status.
-    int Run(Engine& engine, const RunOptions& options, const std::string& dataDir);
+    // the file. F12 writes screenshot-<frame>.png into dataDir. With --until-outcome the run
+    // also ends after the frame that decides outcome. Returns the exit status.
+    int Run(Engine& engine, const RunOptions& options, const std::string& dataDir,
+            const RunOutcome& outcome);
 
 private:
     DesktopFrontEnd() = default;

@@ -6,12 +6,14 @@
 #include <memory>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/AudioOutput.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/HeadlessLoop.h"
 #include "app/Registration.h"
 #include "app/RunDataFolder.h"
+#include "app/RunOutcome.h"
 #include "app/Subsystems.h"
 #include "app/TraceRecorder.h"
 #include "game/shell/PlayPause.h"
@@ -21,6 +23,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Trace.h"
 #include "platform/input/PointerProvider.h"
@@ -39,6 +42,19 @@ std::string ExecutableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
+}
+
+// Build index of the scene named name, read from the build list; false with a message that
+// lists the names there when there is none.
+bool FindSceneIndex(Engine& engine, const std::string& assetsDir, const std::string& name,
+                    int& index, std::string& error) {
+    SceneManager& scenes = engine.GetSceneManager();
+    if (!scenes.LoadBuildList(assetsDir, error)) return false;
+    index = scenes.GetBuildIndex(name);
+    if (index >= 0) return true;
+    error = fmt::format("--scene: no scene named \"{}\" in the build list ({})", name,
+                        fmt::join(scenes.GetBuildList(), ", "));
+    return false;
 }
 
 bool HasDisplay() {
@@ -75,7 +91,8 @@ int RunGame(const RunOptions& options) {
     // A window when asked for and possible; otherwise the run goes on headless. A screenshot
     // run's window is hidden, and that one may also be drawn off screen without a display.
     // A run with no script and no length is the player's in a window, the demo without one.
-    const bool unscripted = options.inputFile.empty() && !options.frames && !options.seconds;
+    const bool unscripted = options.inputFile.empty() && !options.frames && !options.seconds &&
+                            options.scene.empty() && !options.untilOutcome;
     std::unique_ptr<DesktopFrontEnd> desktop;
     if (!options.headless) {
         std::string reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
@@ -159,17 +176,24 @@ int RunGame(const RunOptions& options) {
         if (run.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *run.level);
         std::unique_ptr<PointerProvider> pointer;
         if (desktop) pointer = desktop->TakePointerSource();
-        const bool installed = InstallSubsystems(engine, run, std::move(pointer),
-                                                 OpenAudioOutput(run, desktop != nullptr), error);
+        int firstScene = 0;
+        RunOutcome outcome;
+        const bool found = run.scene.empty() ||
+                           FindSceneIndex(engine, assetsDir, run.scene, firstScene, error);
+        const bool installed =
+            found && InstallSubsystems(engine, run, std::move(pointer),
+                                       OpenAudioOutput(run, desktop != nullptr), error);
         if (installed) KeepNavigationMeshesIn(engine, dataDir);
         if (!installed) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;
-        } else if (!engine.Boot(0, error)) {
+        } else if (!engine.Boot(firstScene, error)) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 1;
         } else {
-            status = desktop ? desktop->Run(engine, run, dataDir) : RunHeadlessLoop(engine, run);
+            status = desktop ? desktop->Run(engine, run, dataDir, outcome)
+                             : RunHeadlessLoop(engine, run, outcome);
+            if (status == 0 && run.untilOutcome) status = outcome.GetExitStatus();
             // The run ends like an app leaving the foreground: totals are saved then.
             ApplicationFocus::SetFocused(false);
         }

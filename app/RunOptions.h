@@ -16,7 +16,12 @@ struct RunOptions {
     std::optional<int> frames;      // stop after this many frames
     std::optional<double> seconds;  // stop after this much game time
     std::string traceFile;
-    std::optional<int> level;  // start at this level number
+    std::optional<int> level;    // start at this level number
+    std::string scene;           // start in the build-list scene of this name instead
+    bool untilOutcome = false;   // end at the first win or loss; the exit status tells which
+    bool describeTypes = false;  // print the registered types as Markdown and exit
+    bool debugOverlay = false;   // window: start with the debug overlay (F1) shown
+    bool inspector = false;      // window: start with the entity inspector (F2) shown
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;  // --screen was given (a window then opens at that size)
