@@ -1,0 +1,108 @@
+#include "tools/levelcheck/LevelMarks.h"
+
+#include <algorithm>
+
+#include "game/guards/CustomTrigger.h"
+#include "game/guards/Enemy.h"
+#include "game/guards/Turret.h"
+#include "game/hacking/FootageCamera.h"
+#include "game/hacking/Hackable.h"
+#include "game/hacking/HackableKillerTrigger.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Player.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshBaker.h"
+#include "platform/physics/Collider.h"
+
+namespace nw {
+
+namespace {
+
+constexpr int kPlayerLayer = 8;
+
+template <class T>
+std::vector<T*> FindAll(const Scene& scene) {
+    std::vector<T*> out;
+    for (Entity* root : scene.GetRootEntities()) {
+        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+MarkBox BoxOf(const Collider& c) {
+    const PhysicsBounds b = c.GetBounds();
+    return {b.GetMin(), b.GetMax(), c.GetEntity().GetPath()};
+}
+
+bool IsUnder(const Entity& e, const Entity& root) {
+    for (const Entity* p = &e; p; p = p->GetParent()) {
+        if (p == &root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LevelMarks LevelMarks::Read(const Scene& scene) {
+    LevelMarks marks;
+    NavMeshBaker defaults;
+    const NavMeshBaker* baker = scene.FindComponent<NavMeshBaker>();
+    const std::uint32_t obstacles = (baker ? *baker : defaults).obstacleLayers;
+    for (const Collider* c : FindAll<Collider>(scene)) {
+        if (c->IsTrigger() || c->GetAttachedRigidbody()) continue;
+        if (obstacles & (1u << c->GetEntity().GetLayer())) marks.walls.push_back(BoxOf(*c));
+    }
+    if (const Player* player = scene.FindComponent<Player>()) {
+        marks.spawn = player->GetEntity().GetTransform().GetPosition();
+    }
+    const CustomTrigger* win = nullptr;
+    if (const LevelManager* manager = scene.FindComponent<LevelManager>()) {
+        win = manager->winTrigger.Get();
+        if (win) {
+            if (const Collider* c = win->GetEntity().GetComponent<Collider>()) {
+                marks.winArea = BoxOf(*c);
+                marks.hasWinArea = true;
+            }
+        }
+    }
+    // Trigger volumes that are something else than a plate.
+    std::vector<const CustomTrigger*> known;
+    if (win) known.push_back(win);
+    std::vector<const Entity*> ownedBy;  // trees whose triggers are never plates
+    for (const Hackable* h : FindAll<Hackable>(scene)) {
+        if (const CustomTrigger* range = h->GetHackRangeTrigger()) {
+            known.push_back(range);
+            if (const Collider* c = range->GetEntity().GetComponent<Collider>()) {
+                marks.devices.push_back(BoxOf(*c));
+                marks.devicePositions.push_back(h->GetEntity().GetTransform().GetPosition());
+            }
+        }
+        ownedBy.push_back(&h->GetEntity());
+    }
+    for (const Enemy* e : FindAll<Enemy>(scene)) ownedBy.push_back(&e->GetEntity());
+    for (const Turret* t : FindAll<Turret>(scene)) ownedBy.push_back(&t->GetEntity());
+    for (const Player* p : FindAll<Player>(scene)) ownedBy.push_back(&p->GetEntity());
+    for (const FootageCamera* f : FindAll<FootageCamera>(scene)) ownedBy.push_back(&f->GetEntity());
+    for (const HackableKillerTrigger* k : FindAll<HackableKillerTrigger>(scene)) {
+        for (const CustomTrigger* zone : k->GetEntity().GetComponentsInChildren<CustomTrigger>()) {
+            if (const Collider* c = zone->GetEntity().GetComponent<Collider>()) {
+                marks.killZones.push_back(BoxOf(*c));
+            }
+        }
+        ownedBy.push_back(&k->GetEntity());
+    }
+    for (const CustomTrigger* t : FindAll<CustomTrigger>(scene)) {
+        if ((t->GetLayers() & (1u << kPlayerLayer)) == 0) continue;
+        if (std::find(known.begin(), known.end(), t) != known.end()) continue;
+        if (std::any_of(ownedBy.begin(), ownedBy.end(),
+                        [&](const Entity* root) { return IsUnder(t->GetEntity(), *root); })) {
+            continue;
+        }
+        if (const Collider* c = t->GetEntity().GetComponent<Collider>()) {
+            marks.plates.push_back(BoxOf(*c));
+        }
+    }
+    return marks;
+}
+
+}  // namespace nw
