@@ -25,12 +25,22 @@ std::string Cell(std::string text) {
     return out;
 }
 
+std::string DescribeArg(ValueKind kind, std::type_index type, bool isEnum) {
+    if (isEnum) return GetRegisteredTypeName(type);
+    return kind == ValueKind::Object ? GetRegisteredTypeName(type) : ToString(kind);
+}
+
 std::string DescribeOp(const OpInfo& op) {
     if (op.routine) return fmt::format("`{}` (frame routine)", op.name);
-    if (op.argKind == ValueKind::None) return fmt::format("`{}()`", op.name);
-    std::string arg =
-        op.argKind == ValueKind::Object ? GetRegisteredTypeName(op.argType) : ToString(op.argKind);
-    return fmt::format("`{}({})`", op.name, arg);
+    std::string args;
+    if (!op.args.empty()) {
+        for (const OpArg& a : op.args) {
+            args += (args.empty() ? "" : ", ") + DescribeArg(a.kind, a.type, a.isEnum);
+        }
+    } else if (op.argKind != ValueKind::None) {
+        args = DescribeArg(op.argKind, op.argType, false);
+    }
+    return fmt::format("`{}({})`", op.name, args);
 }
 
 void DescribeType(const TypeInfo& type, std::string& out) {
