@@ -10,6 +10,7 @@
 #include "game/hacking/HackableKillerTrigger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
+#include "platform/animation/StateMotion.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshBaker.h"
 #include "platform/physics/Collider.h"
@@ -48,9 +49,17 @@ LevelMarks LevelMarks::Read(const Scene& scene) {
     NavMeshBaker defaults;
     const NavMeshBaker* baker = scene.FindComponent<NavMeshBaker>();
     const std::uint32_t obstacles = (baker ? *baker : defaults).obstacleLayers;
+    std::vector<const Entity*> parts;
+    for (const StateMotion* m : FindAll<StateMotion>(scene)) {
+        if (const Entity* part = m->part.Get()) parts.push_back(part);
+    }
     for (const Collider* c : FindAll<Collider>(scene)) {
         if (c->IsTrigger() || c->GetAttachedRigidbody()) continue;
-        if (obstacles & (1u << c->GetEntity().GetLayer())) marks.walls.push_back(BoxOf(*c));
+        if ((obstacles & (1u << c->GetEntity().GetLayer())) == 0) continue;
+        const bool moving = std::any_of(parts.begin(), parts.end(), [&](const Entity* part) {
+            return IsUnder(c->GetEntity(), *part);
+        });
+        (moving ? marks.doors : marks.walls).push_back(BoxOf(*c));
     }
     if (const Player* player = scene.FindComponent<Player>()) {
         marks.spawn = player->GetEntity().GetTransform().GetPosition();

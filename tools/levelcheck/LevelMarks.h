@@ -28,6 +28,7 @@ struct LevelMarks {
     std::vector<Vector3> devicePositions;
     std::vector<MarkBox> plates;
     std::vector<MarkBox> killZones;
+    std::vector<MarkBox> doors;  // moving parts (door leaves), where they start
     MarkBox winArea;
     bool hasWinArea = false;
     Vector3 spawn{0};

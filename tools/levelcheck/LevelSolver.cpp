@@ -125,6 +125,7 @@ struct LevelSolver::Impl {
             }
             if (stopWhenStuck && player) {
                 const Vector3 p = player->GetEntity().GetTransform().GetPosition();
+                if (p.y < -5.0f) break;  // walked off the floor
                 if (glm::length(p - lastPos) > 0.01f) {
                     stuckSince = frame;
                     lastPos = p;

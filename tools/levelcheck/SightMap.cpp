@@ -120,10 +120,21 @@ bool WriteSightMap(const std::string& path, const LevelGrid& grid, const ThreatS
                    const LevelMarks& marks, const std::vector<Vector3>& route, std::string& error) {
     Canvas canvas(grid);
     const float samples = static_cast<float>(std::max(1, threats.GetSampleCount()));
+    // Threats are drawn on the floor and the strip along its walls, not beyond the walls.
+    std::vector<std::uint8_t> nearFloor(static_cast<std::size_t>(grid.GetCellCount()), 0);
+    for (int c = 0; c < grid.GetCellCount(); ++c) {
+        if (!grid.IsWalkable(c)) continue;
+        for (int dz = -2; dz <= 2; ++dz) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = grid.GetX(c) + dx, z = grid.GetZ(c) + dz;
+                if (grid.Contains(x, z)) nearFloor[grid.GetCell(x, z)] = 1;
+            }
+        }
+    }
     for (int py = 0; py < canvas.GetHeight(); ++py) {
         for (int px = 0; px < canvas.GetWidth(); ++px) {
             const int cell = grid.CellAt(canvas.X(px), canvas.Z(py));
-            if (cell < 0) continue;
+            if (cell < 0 || !nearFloor[cell]) continue;
             const bool walkable = grid.IsWalkable(cell);
             canvas.Blend(px, py, walkable ? Rgb{0.85f, 0.85f, 0.83f} : Rgb{0.58f, 0.58f, 0.58f},
                          1.0f);
@@ -132,6 +143,7 @@ bool WriteSightMap(const std::string& path, const LevelGrid& grid, const ThreatS
         }
     }
     for (const MarkBox& wall : marks.walls) canvas.FillBox(wall, Rgb{0.22f, 0.22f, 0.25f}, 1.0f);
+    for (const MarkBox& door : marks.doors) canvas.FillBox(door, Rgb{0.55f, 0.35f, 0.15f}, 1.0f);
     if (marks.hasWinArea) {
         canvas.FillBox(marks.winArea, Rgb{0.1f, 0.75f, 0.25f}, 0.45f);
         canvas.OutlineBox(marks.winArea, Rgb{0.05f, 0.55f, 0.15f});

@@ -18,8 +18,9 @@ namespace nw {
 
 namespace {
 
-// The player's capsule reaches this far from its centre; a threat touching that far counts.
-constexpr float kPlayerReach = 0.4f;
+// The player's capsule reaches 0.4 from its centre, and the walk strays up to about 0.15 from
+// its plan: a threat that close to a cell's centre counts.
+constexpr float kPlayerReach = 0.55f;
 
 template <class T>
 std::vector<T*> FindAll(const Scene& scene) {
