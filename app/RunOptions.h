@@ -20,8 +20,6 @@ struct RunOptions {
     std::string scene;           // start in the build-list scene of this name instead
     bool untilOutcome = false;   // end at the first win or loss; the exit status tells which
     bool describeTypes = false;  // print the registered types as Markdown and exit
-    bool debugOverlay = false;   // window: start with the debug overlay (F1) shown
-    bool inspector = false;      // window: start with the entity inspector (F2) shown
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;  // --screen was given (a window then opens at that size)
