@@ -75,8 +75,8 @@ protected:
 
     LevelReport Check(const std::string& level, double budget) {
         std::error_code ec;
-        fs::create_directory_symlink(fs::absolute("assets/resources"),
-                                     fs::path(assets_.GetPath()) / "resources", ec);
+        fs::copy("assets/resources", fs::path(assets_.GetPath()) / "resources",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
         assets_.Write("build.json", R"({"scenes": ["scenes/Splash.json", "scenes/Test.json"]})");
         assets_.Write("scenes/Splash.json", R"({"entities": []})");
         assets_.Write("scenes/Test.json", level);
