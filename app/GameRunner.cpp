@@ -160,8 +160,9 @@ int RunGame(const RunOptions& options) {
     // This executable is the desktop build: its menus may offer Quit.
     Application::Reset();
     Application::SetCanQuit(true);
-    // --level N (and the demo) start playing at once; a player's run opens on the title.
-    TitleOverlay::SetShowAtStart(!run.level);
+    // --level N, --scene NAME (and the demo) start playing at once; a player's run opens on
+    // the title.
+    TitleOverlay::SetShowAtStart(!run.level && run.scene.empty());
     PlayPause::Reset();
     RegisterAllTypes();
     RegisterAllStartupServices();
@@ -178,8 +179,8 @@ int RunGame(const RunOptions& options) {
         if (desktop) pointer = desktop->TakePointerSource();
         int firstScene = 0;
         RunOutcome outcome;
-        const bool found = run.scene.empty() ||
-                           FindSceneIndex(engine, assetsDir, run.scene, firstScene, error);
+        const bool found =
+            run.scene.empty() || FindSceneIndex(engine, assetsDir, run.scene, firstScene, error);
         const bool installed =
             found && InstallSubsystems(engine, run, std::move(pointer),
                                        OpenAudioOutput(run, desktop != nullptr), error);
