@@ -67,16 +67,19 @@ const Matrix4& Transform::GetLocalToWorld() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
+    NoteChange();
     dirty_ = false;  // force propagation even if this node was already dirty
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
+    NoteChange();
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
+    NoteChange();
     dirty_ = false;
     MarkDirty();
 }

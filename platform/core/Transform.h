@@ -2,6 +2,7 @@
 // Placement of an entity: local position, rotation and scale relative to its parent, with
 // the world values derived and cached. Every entity has exactly one Transform.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,23 @@ public:
     bool SetParent(Transform* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
 
+    // A watched transform counts every change of its local position, rotation or scale in
+    // one shared counter, so a pass that depends on a set of transforms (the UI layout) can
+    // tell that none of them moved since it last ran. Off until set; it stays set.
+    void SetWatched(bool watched) { watched_ = watched; }
+    bool IsWatched() const { return watched_; }
+    // Changes of watched transforms so far.
+    static std::uint64_t GetWatchedChangeCount() { return watchedChanges_; }
+
 private:
     friend class Entity;
     friend class Engine;
     void MarkDirty();
     void Recompute() const;
+    void NoteChange() {
+        if (watched_) ++watchedChanges_;
+    }
+    static inline std::uint64_t watchedChanges_ = 0;
 
     Entity& entity_;
     Transform* parent_ = nullptr;
@@ -86,6 +99,7 @@ private:
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
+    bool watched_ = false;
     mutable bool dirty_ = true;
     mutable Matrix4 world_{1};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

@@ -140,6 +140,7 @@ void UIRect::WriteTransform(const Frame& parent, bool followTransform) {
 }
 
 void UIRect::ApplyLayout() {
+    ++fieldChanges_;
     if (IsCanvasRoot()) {
         LayOutIn(Frame{});
         return;
@@ -172,6 +173,8 @@ void UIRect::ApplyLayoutBelow(const Canvas& canvas) {
 
 void UIRect::LayOutIn(const Frame& parent) {
     const std::vector<UIRect*>& children = GetChildRects();
+    // A later move of this transform must bring the next pass back.
+    GetTransform().SetWatched(true);
     Frame own;
     if (canvasRoot_) {
         own = GetFrameOf(&GetEntity());

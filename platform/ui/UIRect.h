@@ -63,6 +63,10 @@ public:
     // ApplyLayout for every rect directly below the screen canvas's entity, which the caller
     // has just refreshed: the canvas's frame is worked out once for all of them.
     static void ApplyLayoutBelow(const Canvas& canvas);
+    // Grows whenever a rect's fields are set through the setters above or a rect wakes;
+    // with the scenes' structure version, the watched transforms' change count and the
+    // canvases' frames it tells whether a layout pass would change anything.
+    static std::uint64_t GetFieldChangeCount() { return fieldChanges_; }
 
     void Awake() override;
 
@@ -96,6 +100,8 @@ private:
     std::vector<UIRect*> childRects_;
     std::uint64_t shapeVersion_ = 0;
     bool canvasRoot_ = false;
+
+    static inline std::uint64_t fieldChanges_ = 0;
 
     Vector2 writtenLocal_{0};
     bool written_ = false;

@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/UiHooks.h"
 #include "platform/ui/Button.h"
@@ -25,16 +27,6 @@ namespace nw {
 namespace {
 
 UISubsystem* g_current = nullptr;
-
-// Canvases that sit on root entities or below plain entities: the ones laid out against the
-// screen.
-std::vector<Canvas*> ScreenCanvases() {
-    std::vector<Canvas*> out;
-    for (Canvas* c : Canvas::GetActiveCanvases()) {
-        if (!c->IsNested()) out.push_back(c);
-    }
-    return out;
-}
 
 bool BlocksPointer(const Entity& e) {
     for (const UIElement* el : e.GetComponents<UIElement>()) {
@@ -118,37 +110,47 @@ void UISubsystem::RefreshTrees(const std::vector<Canvas*>& canvases) {
         CanvasTree& tree = trees_.emplace_back();
         tree.canvas = canvas;
         const auto add = [&tree](const auto& self, Entity& e) -> void {
-            const std::size_t index = tree.nodes.size();
-            tree.nodes.push_back(
-                {&e, e.GetComponent<SafeArea>(), e.GetComponent<LayoutGroup>(), 0});
+            SafeArea* safeArea = e.GetComponent<SafeArea>();
+            LayoutGroup* group = e.GetComponent<LayoutGroup>();
+            if (safeArea || group) tree.nodes.push_back({&e, safeArea, group});
             for (Transform* child : e.GetTransform().GetChildren()) self(self, child->GetEntity());
-            tree.nodes[index].end = tree.nodes.size();
         };
         add(add, canvas->GetEntity());
     }
 }
 
 void UISubsystem::RefreshLayout() {
-    const std::vector<Canvas*> canvases = ScreenCanvases();
+    std::vector<Canvas*>& canvases = canvases_;
+    canvases.clear();
+    for (Canvas* c : Canvas::GetActiveCanvases()) {
+        if (!c->IsNested()) canvases.push_back(c);
+    }
     RefreshTrees(canvases);
     for (std::size_t t = 0; t < canvases.size(); ++t) {
         Canvas* canvas = canvases[t];
         canvas->Refresh();
-        // Safe areas and layout groups of the active entities, parents before children.
-        const std::vector<ArrangeNode>& nodes = trees_[t].nodes;
-        for (std::size_t i = 0; i < nodes.size();) {
-            const ArrangeNode& node = nodes[i];
-            if (!node.entity->IsActiveSelf()) {
-                i = node.end;
-                continue;
-            }
+        // Safe areas and layout groups of the active entities, parents before children. The
+        // canvas is active, so an entity below it is active when it and its parents up to the
+        // canvas are.
+        for (const ArrangeNode& node : trees_[t].nodes) {
+            if (!node.entity->IsActiveInHierarchy()) continue;
             if (node.safeArea && node.safeArea->IsEnabled()) node.safeArea->ApplyIfChanged();
             if (node.group && node.group->IsEnabled()) node.group->Arrange();
-            ++i;
         }
         // Rects below plain entities follow those entities' transforms and need no pass.
+        // A pass over inputs that have not changed since the last one writes nothing, so
+        // it is skipped; after a pass its own writes are part of the stamp.
+        std::optional<LayoutStamp>& laidOut = trees_[t].laidOut;
+        if (laidOut && *laidOut == CurrentStamp(*canvas)) continue;
         UIRect::ApplyLayoutBelow(*canvas);
+        laidOut = CurrentStamp(*canvas);
     }
+}
+
+UISubsystem::LayoutStamp UISubsystem::CurrentStamp(const Canvas& canvas) {
+    return {Entity::GetStructureVersion(), Transform::GetWatchedChangeCount(),
+            UIRect::GetFieldChangeCount(), Screen::GetWidth(),
+            Screen::GetHeight(),           canvas.GetScaleFactor()};
 }
 
 std::vector<Graphic*> UISubsystem::CollectTargets() const {

@@ -81,20 +81,34 @@ private:
     // Raycast targets of every active canvas, bottom first.
     std::vector<Graphic*> CollectTargets() const;
 
-    // The entities below each screen canvas in depth-first order, with the safe areas and
-    // layout groups the arrange pass calls, kept while the scenes' structure is unchanged.
+    // The entities below each screen canvas that carry a safe area or a layout group, in
+    // depth-first order, kept while the scenes' structure is unchanged.
     struct ArrangeNode {
         Entity* entity;
         SafeArea* safeArea;
         LayoutGroup* group;
-        std::size_t end;  // one past the last node of the entity's subtree
     };
+    // What a canvas's rect pass reads besides the rects' own fields and transforms, which the
+    // change counters stand for. Equal stamps mean the pass would write nothing new.
+    struct LayoutStamp {
+        std::uint64_t structure = 0;
+        std::uint64_t watchedChanges = 0;
+        std::uint64_t fieldChanges = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        float scaleFactor = 0;
+        bool operator==(const LayoutStamp&) const = default;
+    };
+    static LayoutStamp CurrentStamp(const Canvas& canvas);
     struct CanvasTree {
         Canvas* canvas;
         std::vector<ArrangeNode> nodes;
+        // The stamp right after the canvas's last rect pass, if it had one.
+        std::optional<LayoutStamp> laidOut;
     };
     void RefreshTrees(const std::vector<Canvas*>& canvases);
     std::vector<CanvasTree> trees_;
+    std::vector<Canvas*> canvases_;  // scratch: the screen canvases of this pass
     std::uint64_t treesVersion_ = 0;
 
     Ref<Graphic> hovered_;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Transform.h"
 #include "platform/ui/LayoutGroup.h"
@@ -111,6 +112,44 @@ TEST_F(RectTreeTest, ScreenPositionAndDirectTransformMovesStayInStep) {
     engine.RunFrames(1);
     ExpectRect(badge->GetScreenRect(), 200, 300, 100, 100);
     EXPECT_NEAR(badge->GetTransform().GetPosition().x, 300, 1e-3);
+}
+
+// The layout pass is skipped while nothing it reads has changed; each change made directly,
+// without the rect setters, must still reach the rects in the next frame after idle ones.
+TEST_F(RectTreeTest, TheLayoutPassCatchesUpWithDirectChangesAfterIdleFrames) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Vector2 badgeWorld;        // the badge's pivot in screen pixels afterwards
+        Vector2 anchoredPosition;  // the badge's anchored position afterwards
+    };
+    const Case cases[] = {
+        {"canvas field set directly: scale 1, 1080 x 1920 units",
+         [&] { canvas->referenceResolution = Vector2(1080, 1920); },
+         {1050, 1890},
+         {-10, -10}},
+        {"direct move of the badge's transform",
+         [&] {
+             Transform& t = badge->GetTransform();
+             t.SetLocalPosition(t.GetLocalPosition() + Vector3(-5, 0, 0));
+         },
+         {1045, 1890},
+         {-15, -10}},
+        {"taller screen: the panel's top edge rises",
+         [&] { Screen::SetSize(1080, 2160); },
+         {1045, 2130},
+         {-15, -10}},
+    };
+    for (const Case& c : cases) {
+        engine.RunFrames(3);
+        c.change();
+        engine.RunFrames(1);
+        const Vector3 world = badge->GetTransform().GetPosition();
+        EXPECT_NEAR(world.x, c.badgeWorld.x, 1e-3) << c.name;
+        EXPECT_NEAR(world.y, c.badgeWorld.y, 1e-3) << c.name;
+        EXPECT_NEAR(badge->anchoredPosition.x, c.anchoredPosition.x, 1e-3) << c.name;
+        EXPECT_NEAR(badge->anchoredPosition.y, c.anchoredPosition.y, 1e-3) << c.name;
+    }
 }
 
 TEST_F(RectTreeTest, LocalScaleScalesTheScreenRectAroundThePivot) {
