@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,60 @@ bool BoxesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
                                 b.m_aabbMax + pad);
 }
 
+// Depth past Bullet's rounding of box edges by their margin (at most 0.04 m, which rounds a
+// corner in by under 0.03 m) that makes an overlap certain.
+constexpr btScalar kSureDepth = 0.05f;
+
+// Whether shape, placed at pose, certainly overlaps the box object: a box, sphere or capsule
+// (each contains its centre) with its centre deep inside the box, or a sphere reaching deep
+// into it.
+bool SinksInto(const btCollisionObject& object, const btBoxShape& box,
+               const btCollisionShape& shape, const btTransform& pose) {
+    const btVector3 local = object.getWorldTransform().invXform(pose.getOrigin());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btVector3 outside(0, 0, 0);
+            for (int axis = 0; axis < 3; ++axis) {
+                outside[axis] = std::max(std::abs(local[axis]) - half[axis], btScalar(0));
+            }
+            const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+            if (outside.length() < radius - kSureDepth) return true;
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE:
+            break;
+        default:
+            return false;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(std::abs(local[axis]) < half[axis] - kSureDepth)) return false;
+    }
+    return true;
+}
+
+// How many shapes other has when object is a box that every one of them certainly overlaps;
+// 0 otherwise.
+int ShapesSunkInBox(const btCollisionObject& object, const btCollisionObject& other) {
+    if (object.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return 0;
+    const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+    const btCollisionShape& shape = *other.getCollisionShape();
+    const btTransform& pose = other.getWorldTransform();
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        const int count = compound.getNumChildShapes();
+        for (int i = 0; i < count; ++i) {
+            if (!SinksInto(object, box, *compound.getChildShape(i),
+                           pose * compound.getChildTransform(i))) {
+                return 0;
+            }
+        }
+        return count;
+    }
+    return SinksInto(object, box, shape, pose) ? 1 : 0;
+}
+
 }  // namespace
 
 const std::vector<std::pair<int, int>>& PhysicsWorld::Impl::Touches(btCollisionObject* a,
@@ -129,15 +184,20 @@ const std::vector<std::pair<int, int>>& PhysicsWorld::Impl::Touches(btCollisionO
     TouchMemo& memo = touchMemos[{a, b}];
     const std::uint64_t revisionA = RevisionOf(a);
     const std::uint64_t revisionB = RevisionOf(b);
-    const bool known = memo.seenAtStep != 0 && memo.revisionA == revisionA &&
-                       memo.revisionB == revisionB &&
-                       SamePose(memo.poseA, a->getWorldTransform()) &&
-                       SamePose(memo.poseB, b->getWorldTransform());
+    const bool sameShapes =
+        memo.seenAtStep != 0 && memo.revisionA == revisionA && memo.revisionB == revisionB;
+    const int sunk = std::max(ShapesSunkInBox(*a, *b), ShapesSunkInBox(*b, *a));
+    const bool known =
+        sameShapes &&
+        ((SamePose(memo.poseA, a->getWorldTransform()) &&
+          SamePose(memo.poseB, b->getWorldTransform())) ||
+         (sunk > 0 && memo.sunk == sunk && memo.touches.size() == static_cast<std::size_t>(sunk)));
     memo.seenAtStep = gatherStep;
     if (known) return memo.touches;
     // Broadphase boxes overlap; only an exact test tells whether the shapes touch.
     TouchCollector touches(a);
     world->contactPairTest(a, b, touches);
+    memo.sunk = sunk;
     memo.poseA = a->getWorldTransform();
     memo.poseB = b->getWorldTransform();
     memo.revisionA = revisionA;
