@@ -1,82 +1,22 @@
 #include "platform/navigation/NavMesh.h"
 
-#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/navigation/NavMeshImpl.h"
 #include "platform/navigation/NavTileBake.h"
-#include "platform/navigation/RecastConversions.h"
 
 namespace nw {
 
-namespace {
+using namespace navmesh_detail;
 
-constexpr unsigned short kWalkFlag = 1;
-constexpr int kMaxPathPolys = 2048;
-constexpr int kMaxCorners = 512;
-constexpr int kMaxQueryNodes = 4096;
-constexpr int kMaxGridSide = 4096;
-constexpr long long kMaxGridCells = 8LL * 1024 * 1024;
-// Tiled bakes hold one tile at a time, so they may cover far more cells.
-constexpr long long kMaxTiledGridCells = 256LL * 1024 * 1024;
-// With 32-bit polygon references, tile and polygon index share 22 bits.
-constexpr int kMaxTiles = 1 << 12;
-// Smaller tiles would be mostly border.
-constexpr int kMinTileSize = 16;
-
-// Serialised mesh: this header, then per tile its size (4 bytes) and Detour's tile data.
-constexpr char kDataMagic[8] = {'N', 'W', 'N', 'A', 'V', 'T', '0', '1'};
-struct DataHeader {
-    char magic[8];
-    std::uint32_t tileCount;
-    float orig[3];
-    float tileWidth;
-    float tileHeight;
-    std::int32_t maxTiles;
-    std::int32_t maxPolys;
-};
-
-// Bits that number count tiles.
-int TileBits(int count) {
-    int bits = 0;
-    while ((1 << bits) < count) ++bits;
-    return bits;
-}
-
-struct NavMeshDeleter {
-    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-};
-struct QueryDeleter {
-    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-};
-
-std::string FormatNumber(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
-std::string FormatVector(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
-}
-
-std::unique_ptr<NavMesh> Fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return nullptr;
-}
-
-// Returns an empty string when the settings can be baked with, else what is wrong.
-std::string CheckSettings(const NavMeshSettings& s) {
+std::string navmesh_detail::CheckSettings(const NavMeshSettings& s) {
     struct Field {
         const char* name;
         float value;
@@ -115,6 +55,8 @@ std::string CheckSettings(const NavMeshSettings& s) {
     return {};
 }
 
+namespace {
+
 // Returns an empty string when the triangle soup is well formed, else what is wrong.
 std::string CheckInput(const NavMeshBuildInput& input) {
     for (size_t i = 0; i < input.vertices.size(); ++i) {
@@ -151,64 +93,7 @@ bool IsWalkableFace(const Vector3& a, const Vector3& b, const Vector3& c, float 
     return n.y / length > std::cos(glm::radians(maxSlope));
 }
 
-// Empty when data is one Detour tile whose parts, as its header counts them, fill it exactly
-// (Detour trusts those counts); else what is wrong.
-std::string CheckTileData(const unsigned char* data, std::size_t size) {
-    dtMeshHeader header;
-    if (size < sizeof header) return "navigation mesh data is cut short";
-    std::memcpy(&header, data, sizeof header);
-    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
-        return "navigation mesh data has a wrong magic number or version";
-    }
-    const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
-                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
-                          header.bvNodeCount,     header.offMeshConCount};
-    for (int count : counts) {
-        if (count < 0 || count > (1 << 20)) return "navigation mesh data has impossible counts";
-    }
-    const auto align4 = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
-    const std::size_t expected =
-        align4(sizeof(dtMeshHeader)) +
-        align4(sizeof(float) * 3 * static_cast<std::size_t>(header.vertCount)) +
-        align4(sizeof(dtPoly) * header.polyCount) + align4(sizeof(dtLink) * header.maxLinkCount) +
-        align4(sizeof(dtPolyDetail) * header.detailMeshCount) +
-        align4(sizeof(float) * 3 * header.detailVertCount) + align4(4 * header.detailTriCount) +
-        align4(sizeof(dtBVNode) * header.bvNodeCount) +
-        align4(sizeof(dtOffMeshConnection) * header.offMeshConCount);
-    if (header.polyCount < 1 || expected != size) {
-        return "navigation mesh data does not match its header";
-    }
-    return {};
-}
-
 }  // namespace
-
-struct NavMesh::Grid {
-    dtNavMeshParams params;
-};
-
-struct NavMesh::Impl {
-    NavMeshSettings settings;
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    dtQueryFilter filter;
-    Vector3 extents{0.0f};
-    Vector3 boundsMin{0.0f};
-    Vector3 boundsMax{0.0f};
-    int polygonCount = 0;
-    int tileCount = 0;
-
-    // Nearest polygon to point within the given half extents; 0 when there is none.
-    dtPolyRef FindNearest(const Vector3& point, const Vector3& halfExtents, Vector3* nearest) {
-        float center[3], ext[3], result[3];
-        ToRecast(point, center);
-        ToRecast(halfExtents, ext);
-        dtPolyRef ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(center, ext, &filter, &ref, result))) return 0;
-        if (ref != 0 && nearest) *nearest = FromRecast(result);
-        return ref;
-    }
-};
 
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
@@ -403,234 +288,6 @@ std::unique_ptr<NavMesh> NavMesh::Assemble(const Grid& grid, std::vector<Tile> t
     impl->extents = Vector3(horizontal, settings.agentHeight, horizontal);
     if (impl->polygonCount < 1) return Fail(error, "navigation mesh data holds no polygon");
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
-}
-
-std::vector<unsigned char> NavMesh::GetData() const {
-    const dtNavMesh& mesh = *impl_->mesh;
-    std::vector<const dtMeshTile*> tiles;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        if (tile && tile->header && tile->data) tiles.push_back(tile);
-    }
-    const dtNavMeshParams* params = mesh.getParams();
-    DataHeader header;
-    std::memcpy(header.magic, kDataMagic, sizeof header.magic);
-    header.tileCount = static_cast<std::uint32_t>(tiles.size());
-    rcVcopy(header.orig, params->orig);
-    header.tileWidth = params->tileWidth;
-    header.tileHeight = params->tileHeight;
-    header.maxTiles = params->maxTiles;
-    header.maxPolys = params->maxPolys;
-    std::size_t total = sizeof header;
-    for (const dtMeshTile* tile : tiles) total += sizeof(std::uint32_t) + tile->dataSize;
-    std::vector<unsigned char> data(total);
-    unsigned char* out = data.data();
-    std::memcpy(out, &header, sizeof header);
-    out += sizeof header;
-    for (const dtMeshTile* tile : tiles) {
-        const auto size = static_cast<std::uint32_t>(tile->dataSize);
-        std::memcpy(out, &size, sizeof size);
-        std::memcpy(out + sizeof size, tile->data, size);
-        out += sizeof size + size;
-    }
-    return data;
-}
-
-std::unique_ptr<NavMesh> NavMesh::FromData(const std::vector<unsigned char>& data,
-                                           const NavMeshSettings& settings, std::string* error) {
-    if (std::string fault = CheckSettings(settings); !fault.empty()) return Fail(error, fault);
-    DataHeader header;
-    if (data.size() < sizeof header) return Fail(error, "navigation mesh data is cut short");
-    std::memcpy(&header, data.data(), sizeof header);
-    if (std::memcmp(header.magic, kDataMagic, sizeof header.magic) != 0) {
-        return Fail(error, "navigation mesh data has a wrong magic number or version");
-    }
-    const bool gridOk =
-        std::isfinite(header.orig[0]) && std::isfinite(header.orig[1]) &&
-        std::isfinite(header.orig[2]) && header.tileWidth > 0 && header.tileHeight > 0 &&
-        std::isfinite(header.tileWidth) && std::isfinite(header.tileHeight) &&
-        header.maxTiles >= 1 && header.maxTiles <= kMaxTiles && header.maxPolys >= 1 &&
-        header.tileCount >= 1 && header.tileCount <= static_cast<std::uint32_t>(header.maxTiles);
-    if (!gridOk) return Fail(error, "navigation mesh data has an impossible tile grid");
-
-    std::vector<Tile> tiles;
-    auto failFreeing = [&](const std::string& message) {
-        for (Tile& tile : tiles) dtFree(tile.data);
-        return Fail(error, message);
-    };
-    std::size_t offset = sizeof header;
-    for (std::uint32_t i = 0; i < header.tileCount; ++i) {
-        std::uint32_t size = 0;
-        if (data.size() - offset < sizeof size) {
-            return failFreeing("navigation mesh data is cut short");
-        }
-        std::memcpy(&size, data.data() + offset, sizeof size);
-        offset += sizeof size;
-        if (size > data.size() - offset) return failFreeing("navigation mesh data is cut short");
-        if (std::string fault = CheckTileData(data.data() + offset, size); !fault.empty()) {
-            return failFreeing(fault);
-        }
-        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
-        if (!copy) return failFreeing("navigation mesh data: out of memory");
-        std::memcpy(copy, data.data() + offset, size);
-        tiles.push_back({copy, static_cast<int>(size)});
-        offset += size;
-    }
-    if (offset != data.size()) {
-        return failFreeing("navigation mesh data has bytes after its last tile");
-    }
-    dtNavMeshParams params{};
-    rcVcopy(params.orig, header.orig);
-    params.tileWidth = header.tileWidth;
-    params.tileHeight = header.tileHeight;
-    params.maxTiles = header.maxTiles;
-    params.maxPolys = header.maxPolys;
-    return Assemble(Grid{params}, std::move(tiles), settings, error);
-}
-
-std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& end) const {
-    if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
-    Vector3 startOnMesh{}, endOnMesh{};
-    dtPolyRef startRef = impl_->FindNearest(start, impl_->extents, &startOnMesh);
-    dtPolyRef endRef = impl_->FindNearest(end, impl_->extents, &endOnMesh);
-    if (startRef == 0 || endRef == 0) return std::nullopt;
-
-    float startPos[3], endPos[3];
-    ToRecast(startOnMesh, startPos);
-    ToRecast(endOnMesh, endPos);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
-    int polyCount = 0;
-    dtStatus status = impl_->query->findPath(startRef, endRef, startPos, endPos, &impl_->filter,
-                                             polys.data(), &polyCount, kMaxPathPolys);
-    if (dtStatusFailed(status) || polyCount == 0) return std::nullopt;
-
-    NavPath path;
-    // Detour's partial result ends the corridor at the polygon nearest the goal; the path
-    // then ends at the point of that polygon nearest the goal.
-    path.isPartial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
-    if (path.isPartial) {
-        float closest[3];
-        if (dtStatusFailed(
-                impl_->query->closestPointOnPoly(polys[polyCount - 1], endPos, closest, nullptr))) {
-            return std::nullopt;
-        }
-        rcVcopy(endPos, closest);
-    }
-
-    std::vector<float> corners(kMaxCorners * 3);
-    int cornerCount = 0;
-    status =
-        impl_->query->findStraightPath(startPos, endPos, polys.data(), polyCount, corners.data(),
-                                       nullptr, nullptr, &cornerCount, kMaxCorners);
-    if (dtStatusFailed(status) || cornerCount == 0) return std::nullopt;
-    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) path.isPartial = true;
-    path.corners.reserve(cornerCount);
-    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(FromRecast(&corners[i * 3]));
-    return path;
-}
-
-std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDistance) const {
-    if (!IsFinite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f) {
-        return std::nullopt;
-    }
-    Vector3 nearest;
-    if (impl_->FindNearest(point, Vector3(maxDistance), &nearest) == 0) return std::nullopt;
-    if (glm::distance(nearest, point) > maxDistance) return std::nullopt;
-    return nearest;
-}
-
-std::optional<Vector3> NavMesh::SamplePositionNear(const Vector3& point, float maxDistance,
-                                                   std::uint64_t& polygon) const {
-    if (!IsFinite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f) {
-        return std::nullopt;
-    }
-    const auto ref = static_cast<dtPolyRef>(polygon);
-    if (ref != 0 && impl_->query->isValidPolyRef(ref, &impl_->filter)) {
-        // Over its polygon and within the climb height, the nearest search would settle on
-        // this height too: it prefers the polygon under a point over any other.
-        float pos[3];
-        ToRecast(point, pos);
-        float height = 0;
-        if (dtStatusSucceed(impl_->query->getPolyHeight(ref, pos, &height)) &&
-            std::abs(height - pos[1]) <= impl_->settings.maxClimb) {
-            Vector3 onMesh = point;
-            onMesh.y = height;
-            if (glm::distance(onMesh, point) <= maxDistance) return onMesh;
-        }
-    }
-    Vector3 nearest;
-    const dtPolyRef found = impl_->FindNearest(point, Vector3(maxDistance), &nearest);
-    polygon = found;
-    if (found == 0) return std::nullopt;
-    if (glm::distance(nearest, point) > maxDistance) return std::nullopt;
-    return nearest;
-}
-
-std::optional<NavRaycastResult> NavMesh::Raycast(const Vector3& start, const Vector3& end) const {
-    if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
-    Vector3 startOnMesh;
-    dtPolyRef startRef = impl_->FindNearest(start, impl_->extents, &startOnMesh);
-    if (startRef == 0) return std::nullopt;
-
-    float startPos[3], endPos[3];
-    ToRecast(startOnMesh, startPos);
-    ToRecast(end, endPos);
-    std::vector<dtPolyRef> visited(kMaxPathPolys);
-    dtRaycastHit hit{};
-    hit.path = visited.data();
-    hit.maxPath = kMaxPathPolys;
-    if (dtStatusFailed(
-            impl_->query->raycast(startRef, startPos, endPos, &impl_->filter, 0, &hit))) {
-        return std::nullopt;
-    }
-
-    NavRaycastResult result;
-    result.isBlocked = hit.t <= 1.0f;
-    float t = result.isBlocked ? hit.t : 1.0f;
-    Vector3 position = startOnMesh + (end - startOnMesh) * t;
-    // The ray runs in the horizontal plane; take the height from the last polygon crossed.
-    if (hit.pathCount > 0) {
-        float pos[3], height = 0.0f;
-        ToRecast(position, pos);
-        if (dtStatusSucceed(
-                impl_->query->getPolyHeight(visited[hit.pathCount - 1], pos, &height))) {
-            position.y = height;
-        }
-    }
-    result.position = position;
-    if (result.isBlocked) result.normal = FromRecast(hit.hitNormal);
-    Vector3 walked = position - startOnMesh;
-    result.distance = std::sqrt(walked.x * walked.x + walked.z * walked.z);
-    return result;
-}
-
-Vector3 NavMesh::GetSearchExtents() const {
-    return impl_->extents;
-}
-
-void NavMesh::SetSearchExtents(const Vector3& halfExtents) {
-    if (IsFinite(halfExtents) && halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) {
-        impl_->extents = halfExtents;
-        return;
-    }
-    Log::Warning("NavMesh: search extents must be positive numbers, got " +
-                 FormatVector(halfExtents) + "; kept " + FormatVector(impl_->extents));
-}
-
-const NavMeshSettings& NavMesh::GetSettings() const {
-    return impl_->settings;
-}
-int NavMesh::GetPolygonCount() const {
-    return impl_->polygonCount;
-}
-int NavMesh::GetTileCount() const {
-    return impl_->tileCount;
-}
-Vector3 NavMesh::GetBoundsMin() const {
-    return impl_->boundsMin;
-}
-Vector3 NavMesh::GetBoundsMax() const {
-    return impl_->boundsMax;
 }
 
 }  // namespace nw
