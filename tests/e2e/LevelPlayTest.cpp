@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/Registration.h"
@@ -121,6 +123,29 @@ TEST_F(LevelPlayTest, TheHudKeepsInsideTheSafeAreaAndTheMainCameraCarriesAZCamer
         EXPECT_LE(r.y + r.height, 1820.5f) << name;
         EXPECT_GT(r.y + r.height, 1700) << name << " stays at the top";
     }
+}
+
+// Level 7's hall lamp swings on its cord between its two marks (28 degrees either side), and
+// its eased cycles never carry the bulb past them.
+TEST_F(LevelPlayTest, TheHallLampOfLevelSevenSwingsBetweenItsMarks) {
+    Play(7, "");
+    RunUntil(0.2);
+    Entity* bulb = engine_->GetActiveScene().Find("Level/Hall Lamp/Swing/Bulb");
+    ASSERT_NE(bulb, nullptr);
+    const float centreX =
+        engine_->GetActiveScene().Find("Level/Hall Lamp")->GetTransform().GetPosition().x;
+    const float reach = 1.6f * std::sin(28 * 0.017453292f);
+    float lowest = 0, highest = 0;
+    while (Time::GetTimeExact() < 4.0) {
+        engine_->RunFrame();
+        const float x = bulb->GetTransform().GetPosition().x - centreX;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    EXPECT_LT(lowest, -0.9f * reach);
+    EXPECT_GT(highest, 0.9f * reach);
+    EXPECT_GE(lowest, -reach - 1e-3f);
+    EXPECT_LE(highest, reach + 1e-3f);
 }
 
 }  // namespace
