@@ -7,9 +7,24 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TraceEvents.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIElementGroup.h"
 
 namespace nw::level_tutorial {
+
+namespace {
+
+// The first UI or world-space text below entity, or empty.
+std::string FirstTextIn(const Entity& entity) {
+    if (const Text* text = entity.GetComponentInChildren<Text>(true)) return text->GetText();
+    if (const TextMesh* mesh = entity.GetComponentInChildren<TextMesh>(true)) {
+        return mesh->GetText();
+    }
+    return {};
+}
+
+}  // namespace
 
 TutorialElement::TutorialElement(const TutorialElement& other) {
     *this = other;
@@ -84,8 +99,23 @@ void TutorialElement::Show(Collider*) {
         if (Entity* e = entity.Get()) e->SetActive(true);
     }
     cycle->curDisplayedStepIndex = myIndex;
-    Trace::Emit(trace_events::TutorialShown,
-                {{"scene", SceneManager::GetActiveSceneName()}, {"element", myIndex}});
+    Trace::Emit(trace_events::TutorialShown, {{"scene", SceneManager::GetActiveSceneName()},
+                                              {"element", myIndex},
+                                              {"text", GetShownText()}});
+}
+
+std::string TutorialElement::GetShownText() const {
+    for (const Ref<UIElementGroup>& group : UIEGList) {
+        if (const UIElementGroup* g = group.Get()) {
+            if (std::string text = FirstTextIn(g->GetEntity()); !text.empty()) return text;
+        }
+    }
+    for (const Ref<Entity>& entity : tutorialEntities) {
+        if (const Entity* e = entity.Get()) {
+            if (std::string text = FirstTextIn(*e); !text.empty()) return text;
+        }
+    }
+    return {};
 }
 
 void TutorialElement::Hide(Collider*) {

@@ -50,6 +50,8 @@ public:
 
     // "TUTORIAL_CYCLE_<scene>_STEP_<index>_COMPLETED" for the active scene.
     std::string GetCompletedKey() const;
+    // The first text among its UI groups, then its entities (UI or world-space); empty if none.
+    std::string GetShownText() const;
 
     TutorialElement() = default;
     // Copies carry the level data, never the listening.

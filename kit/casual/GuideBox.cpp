@@ -1,6 +1,8 @@
 #include "kit/casual/GuideBox.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
@@ -23,6 +25,7 @@ void GuideBox::ShowGuide(const std::string& guide, int positionIndex) {
     }
     if (Text* text = guideTXT.Get()) text->SetText(guide);
     if (box) box->Show();
+    Trace::Emit(trace_events::GuideShown, {{"text", guide}});
 }
 
 void GuideBox::HideGuide() {

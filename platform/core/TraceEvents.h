@@ -27,6 +27,7 @@ inline constexpr const char* Music = "music";
 inline constexpr const char* CoinsAdded = "coins_added";
 inline constexpr const char* Highlighted = "highlighted";
 inline constexpr const char* Dehighlighted = "dehighlighted";
+inline constexpr const char* GuideShown = "guide_shown";
 inline constexpr const char* PageChanged = "page_changed";
 inline constexpr const char* TabChanged = "tab_changed";
 inline constexpr const char* CameraViewChanged = "camera_view_changed";

@@ -1,7 +1,7 @@
 // The game's first-play tutorials, played from a fresh data folder with the shipped win scripts:
 // Level 1's tutorial zones, the first guard level's guide and the first hack level's spotlight
-// on the hack bubble each run once, in order, without keeping the script from its win, and a
-// second play from the same data folder shows none of them.
+// on the hack bubble each run once, in order and with their texts, without keeping the script from
+// its win, and a second play from the same data folder shows none of them.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 // What a tutorial leaves in the trace, each line cut down to its event and its own fields.
 std::vector<std::string> TutorialTrace(const std::vector<std::string>& trace) {
     static const std::regex tutorial(
-        R"re("event":"(tutorial_shown|tutorial_completed|highlighted|dehighlighted|hack_started)".*|"event":"analytics","name":"(start|complete):tutorial.*)re");
+        R"re("event":"(tutorial_shown|tutorial_completed|guide_shown|highlighted|dehighlighted|hack_started)".*|"event":"analytics","name":"(start|complete):tutorial.*)re");
     std::vector<std::string> out;
     for (const std::string& line : trace) {
         std::smatch m;
@@ -39,18 +39,21 @@ TEST(TutorialRun, EachFirstPlayTutorialRunsOnceInOrderAndTheLevelIsStillWon) {
     const std::vector<Case> cases = {
         {1,
          9,
-         {R"("event":"tutorial_shown","scene":"Level1","element":0)",
+         {R"("event":"tutorial_shown","scene":"Level1","element":0,"text":"Drag anywhere to move")",
           R"("event":"tutorial_completed","scene":"Level1","element":0)",
-          R"("event":"tutorial_shown","scene":"Level1","element":1)",
+          R"("event":"tutorial_shown","scene":"Level1","element":1,"text":"Reach the green area")",
           R"("event":"tutorial_completed","scene":"Level1","element":1)"}},
         {3,
          20,
-         {R"("event":"analytics","name":"start:tutorial_guards:level003:guardTutorial:step00")",
+         // The step executes as it is activated: its guide shows before the start is reported.
+         {R"("event":"guide_shown","text":"Stay out of the cones")",
+          R"("event":"analytics","name":"start:tutorial_guards:level003:guardTutorial:step00")",
           R"("event":"analytics","name":"complete:tutorial_guards:level003:guardTutorial:step00")"}},
         // The bubble is lifted from its offer until the hack starts.
         {6,
          9,
          {R"("event":"analytics","name":"start:tutorial_hacking:level006:hackTutorial:step00")",
+          R"("event":"guide_shown","text":"Stand still while the bar fills")",
           R"("event":"highlighted","entities":"HackingPanels/HackingPanel/Bubble")",
           R"("event":"hack_started","item":"Vault Door")", R"("event":"dehighlighted")",
           R"("event":"analytics","name":"complete:tutorial_hacking:level006:hackTutorial:step00")",
