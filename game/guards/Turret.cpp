@@ -87,6 +87,7 @@ void Turret::Deactivate() {
     // still shoot; and a turret left Friendly or Hostile could never warm up again.
     StopRoutine(warmingEnum_);
     StopRoutine("C_AimToShootTarget");
+    aimTarget_ = nullptr;
     curState = State::Deactive;
 }
 
@@ -120,6 +121,12 @@ Routine Turret::C_AimToShootTarget() {
     targetsInTrigger.erase(targetsInTrigger.begin());
     // A character destroyed since it entered leaves nothing to aim at.
     if (!target) co_return;
+    aimTarget_ = target;
+    // Cleared however the aim ends: shot, or stopped with the routine.
+    struct ClearAim {
+        Ref<Character>& aim;
+        ~ClearAim() { aim = nullptr; }
+    } clearAim{aimTarget_};
     if (Entity* h = head.Get()) {
         const Quaternion from = h->GetTransform().GetRotation();
         const Ref<Entity> headRef = h;

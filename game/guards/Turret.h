@@ -81,6 +81,8 @@ public:
 
     // Warmed up and allowed to shoot.
     bool IsReadyToShoot() const { return readyToShoot; }
+    // The character the head is turning onto for the next shot, or nullptr between aims.
+    Character* GetAimTarget() const { return aimTarget_.Get(); }
     // Characters waiting to be shot, oldest first (duplicates allowed).
     const std::vector<Ref<Character>>& GetTargetsInTrigger() const { return targetsInTrigger; }
     // Frames counted toward the next target check.
@@ -107,6 +109,7 @@ private:
     std::vector<Ref<Character>> targetsInTrigger;
     RoutineHandle recoilEnum;
     RoutineHandle warmingEnum_;
+    Ref<Character> aimTarget_;
     int framesPassedSinceTargetCheck = 0;
     float lastShotTime = 0;
     ListenerToken targetToken_;

@@ -168,13 +168,17 @@ void WatchersDisplay::UpdateTurret(Watched& w) {
         return;
     }
     w.warmSince = -1;
-    // Ready: the mark sits on the character it will shoot next, or over the turret.
+    // Ready: the mark sits on the character it is aiming at or will shoot next, or over the
+    // turret.
+    auto markOn = [&](const Character* c) {
+        if (!c || c->IsDead()) return false;
+        const Vector3 on = c->GetEntity().GetTransform().GetPosition() + Vector3(0, meterHeight, 0);
+        ShowMeter(w, on, 1, "+", alertColor);
+        return true;
+    };
+    if (markOn(turret->GetAimTarget())) return;
     for (const Ref<Character>& target : turret->GetTargetsInTrigger()) {
-        if (const Character* c = target.Get(); c && !c->IsDead()) {
-            const Vector3 on = c->GetEntity().GetTransform().GetPosition() + Vector3(0, 2.2f, 0);
-            ShowMeter(w, on, 1, "+", alertColor);
-            return;
-        }
+        if (markOn(target.Get())) return;
     }
     ShowMeter(w, above, 1, "!", alertColor);
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Entity.h"
+#include "platform/gfx/FanExtent.h"
 #include "platform/gfx/GpuMesh.h"
 #include "platform/gfx/SceneLighting.h"
 #include "platform/gfx/ViewSetup.h"
@@ -27,7 +28,9 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out vec3 vLocalPosition;
 void main() {
+    vLocalPosition = aPosition;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -39,7 +42,9 @@ const char* const kFragmentSource = R"(#version 330 core
 const int kMaxLights = 8;
 in vec3 vWorldPosition;
 in vec3 vNormal;
+in vec3 vLocalPosition;
 uniform vec4 uColor;
+uniform vec3 uSoftEdge;
 uniform vec3 uEmission;
 uniform vec4 uGrid;
 uniform int uLit;
@@ -52,8 +57,18 @@ uniform vec4 uLightColorSpot[kMaxLights];
 uniform vec3 uLightDirection[kMaxLights];
 out vec4 fragColor;
 void main() {
+    float alpha = uColor.a;
+    if (uSoftEdge.x > 0.0) {
+        // A flat fan around its local origin (a vision cone): its rim and both sides fade
+        // out. uSoftEdge: the fading share, the fan's reach and its half opening (radians).
+        vec2 p = vLocalPosition.xz;
+        float reach = length(p) / uSoftEdge.y;
+        float side = abs(atan(p.x, p.y)) / uSoftEdge.z;
+        alpha *= 1.0 - smoothstep(1.0 - uSoftEdge.x, 1.0, reach);
+        alpha *= 1.0 - smoothstep(1.0 - uSoftEdge.x, 1.0, side);
+    }
     if (uLit == 0) {
-        fragColor = uColor;
+        fragColor = vec4(uColor.rgb, alpha);
         return;
     }
     // Open meshes are seen from both sides: light the side that faces the camera.
@@ -84,7 +99,7 @@ void main() {
         float bold = 1.0 - clamp(min(d4.x, d4.y) - 1.0, 0.0, 1.0);
         base = mix(base, uGrid.rgb, uGrid.a * max(fine * 0.55, bold));
     }
-    fragColor = vec4(base * light + uEmission, uColor.a);
+    fragColor = vec4(base * light + uEmission, alpha);
 }
 )";
 
@@ -113,6 +128,7 @@ bool WorldPass::Initialize(std::string& error) {
     uColor_ = program_.GetUniform("uColor");
     uEmission_ = program_.GetUniform("uEmission");
     uGrid_ = program_.GetUniform("uGrid");
+    uSoftEdge_ = program_.GetUniform("uSoftEdge");
     uLit_ = program_.GetUniform("uLit");
     uAmbient_ = program_.GetUniform("uAmbient");
     uSunDirection_ = program_.GetUniform("uSunDirection");
@@ -163,16 +179,17 @@ void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_
     const int slots = renderer.GetMaterialCount();
     if (slots <= 1) {
         // The common case reads slot 0 directly, without building a list of the slots.
-        AddDraw(base, renderer.GetSharedMaterial(), entity);
+        AddDraw(base, renderer.GetSharedMaterial(), *mesh, entity);
         return;
     }
     // Every slot draws the whole (single sub-mesh) mesh, later slots over earlier ones.
     for (const Material* material : renderer.GetSharedMaterials()) {
-        AddDraw(base, material, entity);
+        AddDraw(base, material, *mesh, entity);
     }
 }
 
-void WorldPass::AddDraw(const DrawItem& base, const Material* material, const Entity& entity) {
+void WorldPass::AddDraw(const DrawItem& base, const Material* material, const Mesh& mesh,
+                        const Entity& entity) {
     DrawItem item = base;
     if (material == nullptr) {
         item.color = FallbackColor(entity);
@@ -182,10 +199,17 @@ void WorldPass::AddDraw(const DrawItem& base, const Material* material, const En
         item.emission = material->GetColor("_EmissionColor");
         // A "_GridColor" draws world-unit tiles over the surface (floors).
         if (material->HasProperty("_GridColor")) item.grid = material->GetColor("_GridColor");
+        // "_SoftEdge": the share of a fan's reach and opening over which it fades out.
+        const float softEdge = material->GetFloat("_SoftEdge");
+        const FanExtent fan = softEdge > 0.0f ? FanExtent::Measure(mesh) : FanExtent{};
+        if (fan.reach > 0.0f && fan.halfAngle > 0.0f) {
+            item.softEdge = Vector3(std::min(softEdge, 1.0f), fan.reach, fan.halfAngle);
+        }
         item.lit = !IsUnlit(*material);
     }
     if (item.color.a <= 0.0f) return;
-    (item.color.a < 0.999f ? translucent_ : opaque_).push_back(item);
+    const bool blends = item.color.a < 0.999f || item.softEdge.x > 0.0f;
+    (blends ? translucent_ : opaque_).push_back(item);
 }
 
 void WorldPass::SetLighting(const SceneLighting& lighting) const {
@@ -240,6 +264,7 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
         glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
         glUniform4f(uGrid_, item.grid.r, item.grid.g, item.grid.b, item.grid.a);
+        glUniform3f(uSoftEdge_, item.softEdge.x, item.softEdge.y, item.softEdge.z);
         glUniform1i(uLit_, item.lit ? 1 : 0);
         item.mesh->Draw();
     }

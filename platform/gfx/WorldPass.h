@@ -36,6 +36,8 @@ private:
         Color emission{0, 0, 0, 0};
         // Tile lines over the surface: colour and strength (alpha 0 draws none).
         Color grid{0, 0, 0, 0};
+        // A soft fan's fading share (0: a hard edge), reach and half opening in radians.
+        Vector3 softEdge{0.0f};
         bool lit = true;
         // Shared primitives are closed and wound consistently, so their back faces can go.
         bool cull = false;
@@ -45,7 +47,8 @@ private:
 
     void Collect(const ViewSetup& view, std::uint64_t frame);
     void AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_t frame);
-    void AddDraw(const DrawItem& base, const Material* material, const Entity& entity);
+    void AddDraw(const DrawItem& base, const Material* material, const Mesh& mesh,
+                 const Entity& entity);
     void SetLighting(const SceneLighting& lighting) const;
     void DrawItems(const std::vector<DrawItem>& items) const;
     bool IsSharedPrimitive(const Mesh* mesh) const;
@@ -57,6 +60,7 @@ private:
     int uColor_ = -1;
     int uEmission_ = -1;
     int uGrid_ = -1;
+    int uSoftEdge_ = -1;
     int uLit_ = -1;
     int uAmbient_ = -1;
     int uSunDirection_ = -1;

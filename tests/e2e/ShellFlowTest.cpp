@@ -9,6 +9,7 @@
 #include "app/Subsystems.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/LevelAlarm.h"
+#include "game/guards/Turret.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "game/shell/EndingScreen.h"
@@ -38,9 +39,11 @@
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
 
@@ -334,6 +337,70 @@ TEST_F(ShellFlowTest, TheAlarmPulsesTheVignetteWhileItSounds) {
     alarm->DisableAlarm();
     engine_->RunFrame();
     EXPECT_FALSE(IsActive("Watchers/AlarmVignette"));
+}
+
+// Level 5: the walk onto the turret's plate wakes it with the player in reach. Frame by frame
+// until the shot: "..." while it warms up, filling; then "+" over the player while the head
+// turns onto him, up to the shot.
+TEST_F(ShellFlowTest, AWokenTurretShowsItsWarmUpThenMarksTheCharacterItAimsAt) {
+    Play(5, "0.5 down 540 600\n0.6 move 740 800\n2.6 up\n");
+    Turret* turret = engine_->GetActiveScene().FindComponent<Turret>();
+    Player* player = engine_->GetActiveScene().FindComponent<Player>();
+    Entity* meters = Find("Watchers/Meters");
+    ASSERT_TRUE(turret && player && meters);
+    const Camera* camera = Camera::GetMain();
+    ASSERT_NE(camera, nullptr);
+    const float height = engine_->GetActiveScene()
+                             .FindRoot("Watchers")
+                             ->GetComponent<WatchersDisplay>()
+                             ->meterHeight;
+    // The one meter showing (the guard far up the level sees nothing here).
+    auto shown = [&]() -> Entity* {
+        for (Transform* t : meters->GetTransform().GetChildren()) {
+            if (t->GetEntity().IsActiveSelf()) return &t->GetEntity();
+        }
+        return nullptr;
+    };
+    auto child = [](Entity& meter, const char* name) -> Entity& {
+        for (Transform* c : meter.GetTransform().GetChildren()) {
+            if (c->GetEntity().GetName() == name) return c->GetEntity();
+        }
+        ADD_FAILURE() << "no " << name;
+        return meter;
+    };
+    float lastWarm = -1;
+    int warming = 0;
+    int aiming = 0;
+    std::string lastMark;
+    RunUntil(
+        [&] {
+            if (player->IsDead()) return true;
+            Entity* meter = shown();
+            if (!meter) return false;
+            lastMark = child(*meter, "Mark").GetComponent<Text>()->GetText();
+            if (lastMark == "...") {
+                const float fill = child(*meter, "Fill").GetComponent<Image>()->GetFillAmount();
+                EXPECT_GE(fill, lastWarm);
+                lastWarm = fill;
+                ++warming;
+            } else if (turret->GetAimTarget() != nullptr) {
+                EXPECT_EQ(lastMark, "+");
+                // Over the player, not over the turret.
+                const Vector3 over = camera->WorldToScreenPoint(
+                    player->GetTransform().GetPosition() + Vector3(0, height, 0));
+                const Vector2 at = meter->GetComponent<UIRect>()->GetScreenPosition();
+                EXPECT_NEAR(at.x, over.x, 2);
+                EXPECT_NEAR(at.y, over.y, 2);
+                ++aiming;
+            }
+            return false;
+        },
+        10);
+    ASSERT_TRUE(player->IsDead()) << "the turret never shot";
+    EXPECT_GT(warming, 30);
+    EXPECT_GT(lastWarm, 0.9f);
+    EXPECT_GT(aiming, 10) << "the aim was not marked";
+    EXPECT_EQ(lastMark, "+");
 }
 
 TEST_F(ShellFlowTest, WinningTheLastLevelShowsTheEndingAndGoesOnIntoTheLoop) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ protected:
         WriteMaterial("GlassBlue",
                       R"({"shader": "Unlit", "colors": {"_BaseColor": [0, 0, 1, 0.5]}})");
         WriteMaterial("FlatWhite", R"({"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"}})");
+        WriteMaterial("SoftWhite", R"({"shader": "Unlit", "colors": {"_BaseColor": "#ffffff"},
+                                       "floats": {"_SoftEdge": 0.3}})");
     }
 
     void WriteMaterial(const std::string& name, const std::string& body) {
@@ -229,6 +232,55 @@ TEST_F(FrameRendererTest, RuntimeMeshIsUploadedAgainWhenItChanges) {
     mesh->Clear();
     Draw();
     EXPECT_EQ(Count(white), imagePixels);
+}
+
+TEST_F(FrameRendererTest, SoftEdgedFanFadesAtItsRimAndSidesOnly) {
+    engine.LoadScene(kScene);
+    Find("Cube").SetActive(false);
+    // A vision cone's shape: a 90-degree fan of 20 steps in its local XZ plane, 2.5 units long,
+    // turned to face the camera (local +Z up the screen) with its apex below the centre.
+    auto mesh = std::make_unique<Mesh>();
+    std::vector<Vector3> vertices{Vector3(0)};
+    std::vector<int> triangles;
+    for (int i = 0; i <= 20; ++i) {
+        const float theta = glm::radians(-45.0f + 4.5f * static_cast<float>(i));
+        vertices.emplace_back(2.5f * std::sin(theta), 0.0f, 2.5f * std::cos(theta));
+        if (i < 20) triangles.insert(triangles.end(), {0, i + 1, i + 2});
+    }
+    mesh->SetVertices(vertices);
+    ASSERT_TRUE(mesh->SetTriangles(triangles));
+    Entity& fan = Entity::Create("Fan");
+    fan.GetTransform().SetPosition(Vector3(0, -1.5f, 0));
+    fan.GetTransform().SetEulerAngles(Vector3(-90, 0, 0));
+    fan.AddComponent<MeshFilter>()->SetSharedMesh(mesh.get());
+    auto* renderer = fan.AddComponent<MeshRenderer>();
+
+    // The pixel of a point of the fan at distance r from its apex, angle degrees off its axis.
+    constexpr float kPixelsPerUnit = kHeight / (2 * 5 * 0.57735f);  // 5 units away, 60 degrees
+    auto pixel = [&](float r, float angle) {
+        const float a = glm::radians(angle);
+        return At(
+            kWidth / 2 + static_cast<int>(std::lround(r * std::sin(a) * kPixelsPerUnit)),
+            kHeight / 2 + static_cast<int>(std::lround((r * std::cos(a) - 1.5f) * kPixelsPerUnit)));
+    };
+    struct Point {
+        float r, angle;
+    };
+    const std::vector<Point> inner{{1.0f, 0}, {1.2f, 20}, {1.2f, -20}};
+    const std::vector<Point> edge{{2.4f, 0}, {1.6f, 43}, {1.6f, -43}};
+
+    // Hard-edged, every point of the fan is fully white.
+    renderer->SetSharedMaterial(LoadMaterial("FlatWhite"));
+    Draw();
+    for (const Point& p : inner) EXPECT_EQ(pixel(p.r, p.angle).g, 255) << p.r << "," << p.angle;
+    for (const Point& p : edge) EXPECT_EQ(pixel(p.r, p.angle).g, 255) << p.r << "," << p.angle;
+
+    // Soft-edged, the inside keeps its colour while the rim and both sides fade to the
+    // background.
+    renderer->SetSharedMaterial(LoadMaterial("SoftWhite"));
+    Draw();
+    for (const Point& p : inner) EXPECT_GT(pixel(p.r, p.angle).g, 245) << p.r << "," << p.angle;
+    for (const Point& p : edge) EXPECT_LT(pixel(p.r, p.angle).g, 90) << p.r << "," << p.angle;
 }
 
 TEST_F(FrameRendererTest, SunColourTintsLitSurfaces) {
