@@ -11,6 +11,7 @@
 #include "platform/gfx/GpuMesh.h"
 #include "platform/gfx/SceneLighting.h"
 #include "platform/gfx/ViewSetup.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderWorld.h"
@@ -77,9 +78,12 @@ void main() {
     vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPositionRange[i].xyz - vWorldPosition;
+        float range = uLightPositionRange[i].w;
+        // Most of the surface lies beyond a light's range: skip the rest of its sum there.
+        if (dot(toLight, toLight) >= range * range) continue;
         float distance = length(toLight);
         vec3 l = toLight / max(distance, 1e-4);
-        float falloff = clamp(1.0 - distance / uLightPositionRange[i].w, 0.0, 1.0);
+        float falloff = clamp(1.0 - distance / range, 0.0, 1.0);
         falloff *= falloff;
         float spotCosine = uLightColorSpot[i].w;
         if (spotCosine > -1.5) {
@@ -153,19 +157,36 @@ bool WorldPass::IsSharedPrimitive(const Mesh* mesh) const {
            sharedPrimitives_.end();
 }
 
-void WorldPass::Collect(const ViewSetup& view, std::uint64_t frame) {
+void WorldPass::Collect(const ViewSetup& view, const SceneLighting& lighting, std::uint64_t frame) {
     opaque_.clear();
     translucent_.clear();
-    for (Renderer* renderer : RenderWorld::Get().GetRenderers()) AddDraws(*renderer, view, frame);
-    // Grouping by mesh saves vertex-array switches; the order among equal meshes is irrelevant
-    // for opaque geometry apart from extra material slots, which stable sorting keeps in order.
+    for (Renderer* renderer : RenderWorld::Get().GetRenderers()) {
+        AddDraws(*renderer, view, lighting, frame);
+    }
+    // Opaque geometry front to back, so that the depth test rejects hidden pixels before they
+    // are shaded (the software renderer's cost is in shading). Ordered by the far end of each
+    // box, the floor under everything comes last. Equal keys (the slots of one renderer) keep
+    // their order.
     std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+                     [](const DrawItem& a, const DrawItem& b) { return a.farDepth < b.farDepth; });
     std::stable_sort(translucent_.begin(), translucent_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
-void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_t frame) {
+std::uint8_t WorldPass::GetLightsReaching(const Bounds& box, const SceneLighting& lighting) {
+    std::uint8_t mask = 0;
+    for (int i = 0; i < lighting.localLightCount; ++i) {
+        const SceneLighting::LocalLight& l = lighting.localLights[i];
+        // A light adds nothing at its range or beyond, so a box wholly outside it is unlit.
+        const Vector3 nearest = glm::clamp(l.position, box.GetMin(), box.GetMax());
+        const Vector3 d = nearest - l.position;
+        if (glm::dot(d, d) < l.range * l.range) mask |= static_cast<std::uint8_t>(1u << i);
+    }
+    return mask;
+}
+
+void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, const SceneLighting& lighting,
+                         std::uint64_t frame) {
     const Mesh* mesh = renderer.GetMesh();
     if (mesh == nullptr || mesh->GetTriangleCount() == 0) return;
     const Entity& entity = renderer.GetEntity();
@@ -173,8 +194,10 @@ void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_
     base.mesh = &meshCache_.Get(*mesh, frame);
     base.model = entity.GetTransform().GetLocalToWorld();
     base.cull = IsSharedPrimitive(mesh);
-    const Vector3 center = Vector3(base.model * Vector4(mesh->GetBounds().center, 1.0f));
-    base.depth = glm::dot(center - view.position, view.forward);
+    const Bounds box = mesh->GetBounds().Transformed(base.model);
+    base.depth = glm::dot(box.center - view.position, view.forward);
+    base.farDepth = base.depth + glm::dot(box.extents, glm::abs(view.forward));
+    base.lights = GetLightsReaching(box, lighting);
 
     const int slots = renderer.GetMaterialCount();
     if (slots <= 1) {
@@ -207,6 +230,7 @@ void WorldPass::AddDraw(const DrawItem& base, const Material* material, const Me
         }
         item.lit = !IsUnlit(*material);
     }
+    if (!item.lit) item.lights = 0;
     if (item.color.a <= 0.0f) return;
     const bool blends = item.color.a < 0.999f || item.softEdge.x > 0.0f;
     (blends ? translucent_ : opaque_).push_back(item);
@@ -216,34 +240,41 @@ void WorldPass::SetLighting(const SceneLighting& lighting) const {
     glUniform3fv(uAmbient_, 1, glm::value_ptr(lighting.ambient));
     glUniform3fv(uSunDirection_, 1, glm::value_ptr(lighting.sunDirection));
     glUniform3fv(uSunColor_, 1, glm::value_ptr(lighting.sunColor));
-    const int count = lighting.localLightCount;
-    glUniform1i(uLightCount_, count);
-    if (count == 0) return;
+}
+
+void WorldPass::SetLocalLights(const SceneLighting& lighting, std::uint8_t mask) const {
     float positionRange[SceneLighting::kMaxLocalLights * 4];
     float colorSpot[SceneLighting::kMaxLocalLights * 4];
     float direction[SceneLighting::kMaxLocalLights * 3];
-    for (int i = 0; i < count; ++i) {
+    int count = 0;
+    for (int i = 0; i < lighting.localLightCount; ++i) {
+        if ((mask & (1u << i)) == 0) continue;
         const SceneLighting::LocalLight& l = lighting.localLights[i];
-        positionRange[i * 4 + 0] = l.position.x;
-        positionRange[i * 4 + 1] = l.position.y;
-        positionRange[i * 4 + 2] = l.position.z;
-        positionRange[i * 4 + 3] = l.range;
-        colorSpot[i * 4 + 0] = l.color.x;
-        colorSpot[i * 4 + 1] = l.color.y;
-        colorSpot[i * 4 + 2] = l.color.z;
-        colorSpot[i * 4 + 3] = l.spotCosine;
-        direction[i * 3 + 0] = l.direction.x;
-        direction[i * 3 + 1] = l.direction.y;
-        direction[i * 3 + 2] = l.direction.z;
+        positionRange[count * 4 + 0] = l.position.x;
+        positionRange[count * 4 + 1] = l.position.y;
+        positionRange[count * 4 + 2] = l.position.z;
+        positionRange[count * 4 + 3] = l.range;
+        colorSpot[count * 4 + 0] = l.color.x;
+        colorSpot[count * 4 + 1] = l.color.y;
+        colorSpot[count * 4 + 2] = l.color.z;
+        colorSpot[count * 4 + 3] = l.spotCosine;
+        direction[count * 3 + 0] = l.direction.x;
+        direction[count * 3 + 1] = l.direction.y;
+        direction[count * 3 + 2] = l.direction.z;
+        ++count;
     }
+    glUniform1i(uLightCount_, count);
+    if (count == 0) return;
     glUniform4fv(uLightPositionRange_, count, positionRange);
     glUniform4fv(uLightColorSpot_, count, colorSpot);
     glUniform3fv(uLightDirection_, count, direction);
 }
 
-void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
+void WorldPass::DrawItems(const std::vector<DrawItem>& items, const SceneLighting& lighting) const {
     const GpuMesh* bound = nullptr;
     bool culling = false;
+    // Each draw adds up only the local lights that reach it; most reach none.
+    int lights = -1;
     glDisable(GL_CULL_FACE);
     for (const DrawItem& item : items) {
         if (item.mesh != bound) {
@@ -257,6 +288,10 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
                 glDisable(GL_CULL_FACE);
             }
             culling = item.cull;
+        }
+        if (item.lights != lights) {
+            SetLocalLights(lighting, item.lights);
+            lights = item.lights;
         }
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -272,7 +307,7 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items) const {
 }
 
 void WorldPass::Draw(const ViewSetup& view, const SceneLighting& lighting, std::uint64_t frame) {
-    Collect(view, frame);
+    Collect(view, lighting, frame);
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     SetLighting(lighting);
@@ -284,12 +319,12 @@ void WorldPass::Draw(const ViewSetup& view, const SceneLighting& lighting, std::
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawItems(opaque_);
+    DrawItems(opaque_, lighting);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(translucent_);
+    DrawItems(translucent_, lighting);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 

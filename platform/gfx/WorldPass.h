@@ -11,6 +11,7 @@
 
 namespace nw {
 
+struct Bounds;
 class Entity;
 class GpuMesh;
 class Material;
@@ -41,16 +42,26 @@ private:
         bool lit = true;
         // Shared primitives are closed and wound consistently, so their back faces can go.
         bool cull = false;
-        // Distance along the view direction, for sorting translucent draws.
+        // Distance of the box's centre along the view direction, for sorting translucent draws.
         float depth = 0;
+        // Distance of the box's far end along the view direction, for sorting opaque draws.
+        float farDepth = 0;
+        // The local lights (bits by index) whose range reaches the box.
+        std::uint8_t lights = 0;
     };
 
-    void Collect(const ViewSetup& view, std::uint64_t frame);
-    void AddDraws(Renderer& renderer, const ViewSetup& view, std::uint64_t frame);
+    void Collect(const ViewSetup& view, const SceneLighting& lighting, std::uint64_t frame);
+    void AddDraws(Renderer& renderer, const ViewSetup& view, const SceneLighting& lighting,
+                  std::uint64_t frame);
+    // The local lights (bits by index) whose range reaches box.
+    static std::uint8_t GetLightsReaching(const Bounds& box, const SceneLighting& lighting);
     void AddDraw(const DrawItem& base, const Material* material, const Mesh& mesh,
                  const Entity& entity);
+    // Ambient and sun, shared by every draw.
     void SetLighting(const SceneLighting& lighting) const;
-    void DrawItems(const std::vector<DrawItem>& items) const;
+    // The local lights of mask, packed to the front of the shader's arrays.
+    void SetLocalLights(const SceneLighting& lighting, std::uint8_t mask) const;
+    void DrawItems(const std::vector<DrawItem>& items, const SceneLighting& lighting) const;
     bool IsSharedPrimitive(const Mesh* mesh) const;
 
     ShaderProgram program_;

@@ -300,6 +300,35 @@ TEST_F(FrameRendererTest, SunColourTintsLitSurfaces) {
     EXPECT_LT(alarm.b, lit.b / 2);
 }
 
+TEST_F(FrameRendererTest, LocalLightsLightWhatTheirRangeReachesAndNothingBeyond) {
+    engine.LoadScene(kScene);
+    Find("Cube").GetComponent<MeshRenderer>()->SetSharedMaterial(LoadMaterial("White"));
+    Find("Sun").GetComponent<Light>()->SetColor(Color{0, 0, 0, 1});
+    auto point = [](const char* name, Vector3 at, Color color) {
+        Entity& e = Entity::Create(name);
+        e.GetTransform().SetPosition(at);
+        auto* light = e.AddComponent<Light>();
+        light->SetType(LightType::Point);
+        light->SetColor(color);
+        light->SetRange(3);
+        return light;
+    };
+    // A red light out of the cube's reach, listed before a green one in front of it.
+    Light* red = point("Red", Vector3(-6, 0, -1), Color{1, 0, 0, 1});
+    point("Green", Vector3(0, 0, -1.5f), Color{0, 1, 0, 1});
+    Draw();
+    const Rgba green = Centre();
+    EXPECT_GT(green.g, green.r + 80);
+    EXPECT_NEAR(green.r, green.b, 3) << "the red light reached past its range";
+
+    // Moved within range, the red light adds to the green one.
+    red->GetEntity().GetTransform().SetPosition(Vector3(0, 0.5f, -1.5f));
+    Draw();
+    const Rgba both = Centre();
+    EXPECT_GT(both.r, green.r + 60);
+    EXPECT_NEAR(both.g, green.g, 40);
+}
+
 TEST_F(FrameRendererTest, ParticlesDrawAsCameraFacingDiscs) {
     engine.LoadScene(kScene);
     Find("Cube").SetActive(false);
