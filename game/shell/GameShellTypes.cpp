@@ -5,6 +5,7 @@
 #include "game/level/GameLevelTypes.h"
 #include "game/services/GameServicesTypes.h"
 #include "game/shell/EndingScreen.h"
+#include "game/shell/HudClearance.h"
 #include "game/shell/LevelSelect.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/PulseAlpha.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UiTypes.h"
 
@@ -37,6 +39,10 @@ void RegisterGameShellTypes() {
     RegisterGameGuardsTypes();
     RegisterKitCameraUiTypes();
 
+    RegisterType<HudClearance, Component>("HudClearance")
+        .Field("elements", &HudClearance::elements)
+        .Field("margin", &HudClearance::margin)
+        .Field("figureHeight", &HudClearance::figureHeight);
     RegisterType<PulseAlpha, Component>("PulseAlpha")
         .Field("graphic", &PulseAlpha::graphic)
         .Field("period", &PulseAlpha::period)

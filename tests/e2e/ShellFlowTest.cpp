@@ -13,6 +13,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "game/shell/EndingScreen.h"
+#include "game/shell/HudClearance.h"
 #include "game/shell/LevelProgress.h"
 #include "game/shell/LevelSelect.h"
 #include "game/shell/PauseMenu.h"
@@ -43,6 +44,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UIRect.h"
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
@@ -401,6 +403,46 @@ TEST_F(ShellFlowTest, AWokenTurretShowsItsWarmUpThenMarksTheCharacterItAimsAt) {
     EXPECT_GT(lastWarm, 0.9f);
     EXPECT_GT(aiming, 10) << "the aim was not marked";
     EXPECT_EQ(lastMark, "+");
+}
+
+// Level 3's committed win, frame by frame: the level label and the coin bar are shown exactly
+// while no guard stands under them on screen, and the run has frames of both kinds.
+TEST_F(ShellFlowTest, TheHudStepsAsideWhileAGuardIsUnderIt) {
+    std::string script;
+    for (const std::string& line : ReadLines(SourceDir() + "/tests/scenarios/Level3.win.txt")) {
+        script += line + "\n";
+    }
+    Play(3, script);
+    HudClearance* clearance =
+        engine_->GetActiveScene().FindRoot("HUD")->GetComponent<HudClearance>();
+    ASSERT_NE(clearance, nullptr);
+    ASSERT_EQ(clearance->elements.size(), 2u);
+    std::vector<Enemy*> guards;
+    for (Entity* root : engine_->GetActiveScene().GetRootEntities()) {
+        for (Enemy* e : root->GetComponentsInChildren<Enemy>()) guards.push_back(e);
+    }
+    ASSERT_FALSE(guards.empty());
+    int covered = 0;
+    int clear = 0;
+    RunUntil(
+        [&] {
+            for (const Ref<UIElement>& ref : clearance->elements) {
+                UIElement* element = ref.Get();
+                const UIRect* rect = element->GetEntity().GetComponent<UIRect>();
+                bool under = false;
+                for (Enemy* g : guards) {
+                    under = under || clearance->IsUnder(*rect, g->GetTransform().GetPosition());
+                }
+                EXPECT_EQ(element->IsVisible(), !under) << element->GetEntity().GetName();
+                ++(under ? covered : clear);
+            }
+            return !ProgressManager::IsLevelInPlay();
+        },
+        20);
+    EXPECT_FALSE(ProgressManager::IsLevelInPlay());
+    EXPECT_FALSE(engine_->GetActiveScene().FindComponent<Player>()->IsDead()) << "not a win";
+    EXPECT_GT(covered, 0) << "no guard came under the HUD";
+    EXPECT_GT(clear, 0);
 }
 
 TEST_F(ShellFlowTest, WinningTheLastLevelShowsTheEndingAndGoesOnIntoTheLoop) {

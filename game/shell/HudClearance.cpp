@@ -1,0 +1,75 @@
+#include "game/shell/HudClearance.h"
+
+#include <algorithm>
+
+#include "game/guards/Enemy.h"
+#include "game/guards/Turret.h"
+#include "game/hacking/FootageCamera.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIElement.h"
+#include "platform/ui/UIRect.h"
+
+namespace nw {
+
+bool HudClearance::IsUnder(const UIRect& rect, const Vector3& feet) const {
+    const Camera* camera = Camera::GetMain();
+    if (!camera) return false;
+    const Vector3 low = camera->WorldToScreenPoint(feet);
+    const Vector3 high = camera->WorldToScreenPoint(feet + Vector3(0, figureHeight, 0));
+    if (low.z <= 0 || high.z <= 0) return false;
+    const Rect2D area = rect.GetScreenRect();
+    const float left = std::min(low.x, high.x) - margin;
+    const float right = std::max(low.x, high.x) + margin;
+    const float bottom = std::min(low.y, high.y) - margin;
+    const float top = std::max(low.y, high.y) + margin;
+    return right >= area.x && left <= area.x + area.width && top >= area.y &&
+           bottom <= area.y + area.height;
+}
+
+void HudClearance::Start() {
+    Scene& scene = GetEntity().GetScene();
+    for (Entity* root : scene.GetRootEntities()) {
+        for (Enemy* e : root->GetComponentsInChildren<Enemy>(true)) {
+            watchers_.emplace_back(&e->GetEntity());
+        }
+        for (FootageCamera* c : root->GetComponentsInChildren<FootageCamera>(true)) {
+            watchers_.emplace_back(&c->GetEntity());
+        }
+        for (Turret* t : root->GetComponentsInChildren<Turret>(true)) {
+            watchers_.emplace_back(&t->GetEntity());
+        }
+    }
+}
+
+void HudClearance::LateUpdate() {
+    for (const Ref<UIElement>& ref : elements) {
+        UIElement* element = ref.Get();
+        if (!element) continue;
+        const UIRect* rect = element->GetEntity().GetComponent<UIRect>();
+        if (!rect) continue;
+        bool covered = false;
+        for (const Ref<Entity>& watcher : watchers_) {
+            const Entity* e = watcher.Get();
+            if (!e || !e->IsActiveInHierarchy()) continue;
+            // A fallen guard watches nothing.
+            if (const Enemy* guard = e->GetComponent<Enemy>(); guard && guard->IsDead()) continue;
+            if (IsUnder(*rect, e->GetTransform().GetPosition())) {
+                covered = true;
+                break;
+            }
+        }
+        // Show and Hide leave an element already going that way alone.
+        if (covered == element->IsVisible()) {
+            if (covered) {
+                element->Hide();
+            } else {
+                element->Show();
+            }
+        }
+    }
+}
+
+}  // namespace nw

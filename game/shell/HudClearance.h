@@ -1,0 +1,41 @@
+#pragma once
+// Keeps the HUD band from hiding the level's watchers: a HUD element that a guard, camera or
+// turret stands under on screen fades out (its show/hide element hides) until the watcher
+// has moved on, so a guard walking toward the player is never behind the level label or the
+// coin bar.
+
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace nw {
+
+class Entity;
+class UIElement;
+class UIRect;
+
+class HudClearance : public Component {
+public:
+    // The elements that step aside; each one's rect is the UIRect on its entity.
+    std::vector<Ref<UIElement>> elements;
+    // Screen pixels around a watcher's figure that still count as under an element.
+    float margin = 12;
+    // Height of a watcher's figure above its position, world units (feet to head).
+    float figureHeight = 2.2f;
+
+    // True when a figure standing at feet (world) shows on screen inside rect, grown by
+    // margin. A point behind the camera is never under anything.
+    bool IsUnder(const UIRect& rect, const Vector3& feet) const;
+
+    // Gathers the scene's guards, cameras and turrets.
+    void Start() override;
+    // Hides the elements with a live watcher under them and shows the others.
+    void LateUpdate() override;
+
+private:
+    std::vector<Ref<Entity>> watchers_;
+};
+
+}  // namespace nw
