@@ -67,6 +67,9 @@ public:
     int GetPolygonCount() const;
     // Number of tiles that hold polygons (1 unless the floor was baked as tiles).
     int GetTileCount() const;
+    // The outline of every polygon as pairs of points (edge start, edge end), for drawing the
+    // mesh; an edge two polygons share appears once.
+    std::vector<Vector3> GetPolygonEdges() const;
     // Corners of the box enclosing the mesh.
     Vector3 GetBoundsMin() const;
     Vector3 GetBoundsMax() const;

@@ -158,4 +158,28 @@ Vector3 NavMesh::GetBoundsMax() const {
     return impl_->boundsMax;
 }
 
+std::vector<Vector3> NavMesh::GetPolygonEdges() const {
+    std::vector<Vector3> edges;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int i = 0; i < poly.vertCount; ++i) {
+                // A shared edge is written by the polygon of the lower index only.
+                const unsigned short neighbour = poly.neis[i];
+                if ((neighbour & DT_EXT_LINK) == 0 && neighbour != 0 && neighbour - 1 < p) {
+                    continue;
+                }
+                const int j = (i + 1) % poly.vertCount;
+                edges.push_back(FromRecast(&tile->verts[poly.verts[i] * 3]));
+                edges.push_back(FromRecast(&tile->verts[poly.verts[j] * 3]));
+            }
+        }
+    }
+    return edges;
+}
+
 }  // namespace nw

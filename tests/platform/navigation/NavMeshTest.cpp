@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/navigation/NavMesh.h"
 #include "tests/platform/navigation/NavTestScene.h"
@@ -159,6 +162,39 @@ TEST_F(NavMeshTest, RaycastStopsAtTheWallMargin) {
     EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
 
     EXPECT_FALSE(mesh_->Raycast({50, 0, 0}, {5, 0, 0}).has_value());
+}
+
+// The outline drawn of the mesh (one tile): on the mesh, out of the eroded wall, each edge
+// once, and going round the wall on all four sides.
+TEST_F(NavMeshTest, PolygonEdgesOutlineTheMeshOnceEach) {
+    const std::vector<Vector3> edges = mesh_->GetPolygonEdges();
+    ASSERT_FALSE(edges.empty());
+    ASSERT_EQ(edges.size() % 2, 0u);
+    std::vector<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>> seen;
+    const auto key = [](const Vector3& v) { return std::make_tuple(v.x, v.y, v.z); };
+    bool north = false, south = false, east = false, west = false;
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+        for (const Vector3& p : {edges[i], edges[i + 1]}) {
+            EXPECT_FALSE(IsInsideErodedWall(p)) << p.x << ", " << p.z;
+            EXPECT_TRUE(mesh_->SamplePosition(p, 0.3f).has_value()) << p.x << ", " << p.z;
+        }
+        const auto a = key(edges[i]), b = key(edges[i + 1]);
+        const bool repeated = std::any_of(seen.begin(), seen.end(), [&](const auto& e) {
+            return (e.first == a && e.second == b) || (e.first == b && e.second == a);
+        });
+        EXPECT_FALSE(repeated) << edges[i].x << ", " << edges[i].z;
+        seen.emplace_back(a, b);
+        const Vector3 mid = (edges[i] + edges[i + 1]) * 0.5f;
+        if (std::abs(mid.x) < kWallHalfX) {
+            north = north || mid.z > kWallHalfZ;
+            south = south || mid.z < -kWallHalfZ;
+        }
+        if (std::abs(mid.z) < kWallHalfZ) {
+            east = east || mid.x > kWallHalfX;
+            west = west || mid.x < -kWallHalfX;
+        }
+    }
+    EXPECT_TRUE(north && south && east && west);
 }
 
 TEST(NavMeshBake, TwoBakesGiveIdenticalPaths) {
