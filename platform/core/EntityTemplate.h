@@ -16,6 +16,8 @@ public:
         : root_(std::move(root)), file_(std::move(file)) {}
     // The entity description (an object with "name", "components", "children", ...).
     const DataNode& GetRoot() const { return root_; }
+    // Replaces the description (the file was read again); instances made later follow it.
+    void SetRoot(DataNode root) { root_ = std::move(root); }
     // File it was read from, for messages.
     const std::string& GetFile() const { return file_; }
     // Name of the root entity.

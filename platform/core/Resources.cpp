@@ -16,6 +16,14 @@ namespace nw {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string NotAnEntityObject(const std::string& file) {
+    return file + ": \"entity\" must be an object describing the template's root entity";
+}
+
+}  // namespace
+
 Resources::Resources(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
 Resources::~Resources() = default;
 
@@ -119,7 +127,7 @@ std::unique_ptr<Asset> Resources::LoadFile(const std::string& file, const std::s
     if (!LoadDataNodeFile(file, root, error)) return nullptr;
     if (const DataNode* entity = root.Find("entity")) {
         if (!entity->IsObject()) {
-            error = file + ": \"entity\" must be an object describing the template's root entity";
+            error = NotAnEntityObject(file);
             return nullptr;
         }
         auto tmpl = std::make_unique<EntityTemplate>(*entity, file);
@@ -192,6 +200,29 @@ Asset* Resources::Load(const std::string& path) {
     Asset* raw = asset.get();
     cache_[path] = std::move(asset);
     return raw;
+}
+
+int Resources::RereadTemplates(std::vector<std::string>& errors) {
+    failed_.clear();
+    int count = 0;
+    for (auto& [path, asset] : cache_) {
+        auto* tmpl = dynamic_cast<EntityTemplate*>(asset.get());
+        if (tmpl == nullptr) continue;
+        DataNode root;
+        std::string error;
+        if (!LoadDataNodeFile(tmpl->GetFile(), root, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        const DataNode* entity = root.Find("entity");
+        if (entity == nullptr || !entity->IsObject()) {
+            errors.push_back(NotAnEntityObject(tmpl->GetFile()));
+            continue;
+        }
+        tmpl->SetRoot(*entity);
+        ++count;
+    }
+    return count;
 }
 
 Asset* Resources::LoadByName(const std::string& name) {

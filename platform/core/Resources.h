@@ -42,6 +42,12 @@ public:
     std::vector<Asset*> LoadAll(const std::string& folder,
                                 std::vector<std::string>* errors = nullptr);
 
+    // Reads the files of the entity templates loaded so far again, so that instances made
+    // from now on follow edits made since; a template whose file no longer reads keeps what
+    // it had and its error goes to errors. Paths that failed to load are tried afresh at
+    // their next load. Returns the number of templates read again.
+    int RereadTemplates(std::vector<std::string>& errors);
+
     // Checks that a path from level data stays inside the assets folder: relative, no
     // "..", no backslashes or empty segments. Returns false with a reason otherwise.
     static bool IsSafeRelativePath(const std::string& path, std::string& reason);
