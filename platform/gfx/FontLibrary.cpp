@@ -9,6 +9,9 @@ namespace nw {
 
 namespace {
 
+const char* const kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 // Sizes atlases are baked at; text in between is drawn slightly scaled down.
 constexpr int kSizeSteps[] = {12, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192};
 
@@ -61,6 +64,10 @@ const FontAtlas* FontLibrary::GetAtlas(bool bold, float pixelHeight) {
         }
     }
     return it->second.get();
+}
+
+bool FontLibrary::LoadDefaultFaces(std::string& error) {
+    return Load(kRegularFont, kBoldFont, error);
 }
 
 }  // namespace nw

@@ -17,6 +17,8 @@ public:
     // Reads both TrueType files (a missing bold face falls back to the regular one) and bakes
     // a first atlas; false with a reason naming the file on failure.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    // Load with the system's DejaVu Sans faces, which every drawing pass uses.
+    bool LoadDefaultFaces(std::string& error);
     // The atlas for text of pixelHeight: baked at the smallest size step not below it (so
     // animated sizes share atlases), or the largest step above that; nullptr when baking failed.
     const FontAtlas* GetAtlas(bool bold, float pixelHeight);

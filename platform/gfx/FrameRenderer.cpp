@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/gfx/OverlayPass.h"
 #include "platform/gfx/ParticlePass.h"
 #include "platform/gfx/SceneLighting.h"
 #include "platform/gfx/UiPass.h"
@@ -22,6 +23,8 @@ struct FrameRenderer::State {
     WorldPass world;
     ParticlePass particles;
     UiPass ui;
+    OverlayPass overlay;
+    const DebugDrawing* overlayDrawing = nullptr;
     std::uint64_t frame = 0;
     bool initialized = false;
 };
@@ -38,7 +41,7 @@ bool FrameRenderer::Initialize(std::string& error) {
         return false;
     }
     if (!state_->world.Initialize(error) || !state_->particles.Initialize(error) ||
-        !state_->ui.Initialize(error)) {
+        !state_->ui.Initialize(error) || !state_->overlay.Initialize(error)) {
         return false;
     }
     state_->initialized = true;
@@ -76,8 +79,14 @@ void FrameRenderer::Render(int x, int y, int width, int height, int windowWidth,
         state_->world.Draw(view, SceneLighting::Gather(), state_->frame);
         state_->particles.Draw(view);
         state_->ui.DrawWorldLabels(view, width, height);
+        if (state_->overlayDrawing) state_->overlay.DrawLines(view, *state_->overlayDrawing);
     }
     state_->ui.Draw(width, height);
+    if (state_->overlayDrawing) state_->overlay.DrawPanels(*state_->overlayDrawing, width, height);
+}
+
+void FrameRenderer::SetOverlay(const DebugDrawing* overlay) {
+    state_->overlayDrawing = overlay;
 }
 
 std::vector<std::uint8_t> FrameRenderer::ReadPixels(int width, int height) const {

@@ -8,6 +8,8 @@
 
 namespace nw {
 
+struct DebugDrawing;
+
 // OpenGL 3.3 core renderer of the 3D world (main camera) and the active UI canvases.
 class FrameRenderer {
 public:
@@ -29,6 +31,9 @@ public:
     // The same into the view (x, y, width, height) of a window of windowWidth x windowHeight
     // pixels; the rest of the window is cleared to black.
     void Render(int x, int y, int width, int height, int windowWidth, int windowHeight);
+    // Draws overlay over every later frame (its lines over the world and under the UI, its
+    // panels over everything); null stops. The drawing must stay alive while it is set.
+    void SetOverlay(const DebugDrawing* overlay);
     // Reads the current framebuffer back: tightly packed RGBA8, top row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 

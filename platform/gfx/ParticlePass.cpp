@@ -38,33 +38,14 @@ void main() {
 }
 )";
 
-constexpr int kFloatsPerVertex = 9;  // position 3, corner 2, colour 4
 constexpr int kVerticesPerParticle = 6;
 
 }  // namespace
 
-ParticlePass::~ParticlePass() {
-    if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-    if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
-}
-
 bool ParticlePass::Initialize(std::string& error) {
     if (!program_.Build("particles", kVertexSource, kFragmentSource, error)) return false;
     uViewProjection_ = program_.GetUniform("uViewProjection");
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
+    stream_.Initialize({3, 2, 4});  // position, corner, colour
     return true;
 }
 
@@ -92,18 +73,13 @@ void ParticlePass::Draw(const ViewSetup& view) {
 
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
-                 vertices_.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    stream_.Draw(GL_TRIANGLES, vertices_);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 }  // namespace nw

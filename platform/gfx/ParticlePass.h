@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/ShaderProgram.h"
+#include "platform/gfx/VertexStream.h"
 
 namespace nw {
 
@@ -13,8 +14,6 @@ struct ViewSetup;
 // Particles after the world's meshes: blended, depth-tested, not writing depth.
 class ParticlePass {
 public:
-    // Deletes the GL objects.
-    ~ParticlePass();
     // Compiles the particle shader and makes the streaming buffer; needs a current context.
     bool Initialize(std::string& error);
     // Draws the particles as seen through view into the bound framebuffer.
@@ -23,8 +22,7 @@ public:
 private:
     ShaderProgram program_;
     int uViewProjection_ = -1;
-    unsigned int vertexArray_ = 0;
-    unsigned int vertexBuffer_ = 0;
+    VertexStream stream_;
     std::vector<float> vertices_;
 };
 

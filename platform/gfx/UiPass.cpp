@@ -18,9 +18,6 @@ namespace nw {
 
 namespace {
 
-const char* const kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 // Labels this large (in canvas units) are headings, buttons and counters: bold reads better
 // over the 3D view.
 constexpr float kBoldFromFontSize = 48;
@@ -53,7 +50,7 @@ Color Multiply(const Color& a, const Color& b) {
 
 bool UiPass::Initialize(std::string& error) {
     if (!batch_.Initialize(error)) return false;
-    return fonts_.Load(kRegularFont, kBoldFont, error);
+    return fonts_.LoadDefaultFaces(error);
 }
 
 void UiPass::Draw(int width, int height) {
