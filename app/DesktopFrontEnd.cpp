@@ -53,6 +53,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const RunOptions& options
     front->renderer_ = std::make_unique<FrameRenderer>();
     if (!front->renderer_->Initialize(error)) return nullptr;
     front->UpdateScreenSize();
+    front->tools_ = std::make_unique<DesignerTools>(options);
     if (options.inputFile.empty()) {
         front->ownedPointer_ = std::make_unique<PointerSource>();
         front->pointer_ = front->ownedPointer_.get();
@@ -97,7 +98,7 @@ bool DesktopFrontEnd::IsInView(const Vector2& window) const {
            p.y < static_cast<float>(height_);
 }
 
-void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
+void DesktopFrontEnd::HandleEvents(Engine& engine, bool& quit, bool& screenshotAsked) {
     std::vector<WindowEvent> events;
     window_->PollEvents(events);
     for (const WindowEvent& e : events) {
@@ -112,6 +113,7 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
                 // Escape is the back key: the game pauses or closes its top panel.
                 if (e.key == WindowKey::Escape) Application::PressBack();
                 if (e.key == WindowKey::F12) screenshotAsked = true;
+                if (tools_->OnKeyDown(e.key, engine)) break;
                 if (pointer_) keys_.SetKey(e.key, true);
                 break;
             case WindowEvent::Type::KeyUp:
@@ -119,7 +121,13 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
                 break;
             case WindowEvent::Type::PointerDown:
                 // A press on the bars beside the game's view is nobody's.
-                if (!pointer_ || !IsInView(e.position)) break;
+                if (!IsInView(e.position)) break;
+                // The inspector takes presses for itself; the keys still steer.
+                if (tools_->IsInspecting()) {
+                    tools_->Press(ToView(e.position));
+                    break;
+                }
+                if (!pointer_) break;
                 // A real press takes the pointer from the keys.
                 keys_.Release(*pointer_);
                 pointer_->PushDown(ToView(e.position), e.kind);
@@ -140,7 +148,8 @@ void DesktopFrontEnd::HandleEvents(bool& quit, bool& screenshotAsked) {
     if (pointer_) keys_.Update(*pointer_, pointerHeld_, width_, height_);
 }
 
-void DesktopFrontEnd::DrawFrame() {
+void DesktopFrontEnd::DrawFrame(Engine& engine) {
+    renderer_->SetOverlay(tools_->Build(engine, view_.width, view_.height));
     renderer_->Render(view_.x, view_.y, view_.width, view_.height, windowWidth_, windowHeight_);
 }
 
@@ -171,7 +180,7 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
         const double start = GetWallSeconds();
         bool quit = false;
         bool screenshotAsked = false;
-        HandleEvents(quit, screenshotAsked);
+        HandleEvents(engine, quit, screenshotAsked);
         if (quit || Application::IsQuitRequested()) break;
 
         const double logicStart = GetWallSeconds();
@@ -193,7 +202,7 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
         // A screenshot run draws only the frame it keeps: the one after which the run ends.
         drawn = !fixedFrames || length.IsOver(frame + 1) || decided;
         if (drawn) {
-            DrawFrame();
+            DrawFrame(engine);
             if (screenshotAsked) {
                 WriteScreenshot((std::filesystem::path(dataDir) /
                                  fmt::format("screenshot-{}.png", Time::GetFrameCount()))
@@ -227,7 +236,7 @@ int DesktopFrontEnd::Run(Engine& engine, const RunOptions& options, const std::s
 
     if (!options.screenshotFile.empty() && status == 0) {
         // Closing the window early still leaves the last frame that ran to keep.
-        if (!drawn) DrawFrame();
+        if (!drawn) DrawFrame(engine);
         if (!WriteScreenshot(options.screenshotFile)) status = 1;
     }
     if (options.stats) std::printf("%s\n", total.FormatLine(GetWallSeconds()).c_str());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DesignerTools.h"
 #include "app/GameViewport.h"
 #include "app/KeyboardJoystick.h"
 #include "app/RunOptions.h"
@@ -41,16 +42,17 @@ public:
     // Plays frames until the window closes, the game asks to quit, the run's length is reached or
     // a scene fails. Without --screenshot frames follow the wall clock (about 60 a second);
     // with it they are the fixed headless frames, and only the last is drawn and written to
-    // the file. F12 writes screenshot-<frame>.png into dataDir. With --until-outcome the run
+    // the file. F12 writes screenshot-<frame>.png into dataDir; F1, F2 and F5 are the
+    // designer's tools (DesignerTools). With --until-outcome the run
     // also ends after the frame that decides outcome. Returns the exit status.
     int Run(Engine& engine, const RunOptions& options, const std::string& dataDir,
             const RunOutcome& outcome);
 
 private:
     DesktopFrontEnd() = default;
-    void HandleEvents(bool& quit, bool& screenshotAsked);
+    void HandleEvents(Engine& engine, bool& quit, bool& screenshotAsked);
     void UpdateScreenSize();
-    void DrawFrame();
+    void DrawFrame(Engine& engine);
     bool WriteScreenshot(const std::string& path);
 
     // The renderer is declared after the window so that it goes first: it needs the context.
@@ -59,6 +61,7 @@ private:
     PointerSource* pointer_ = nullptr;  // owned by the input subsystem once taken
     std::unique_ptr<PointerSource> ownedPointer_;
     KeyboardJoystick keys_;
+    std::unique_ptr<DesignerTools> tools_;
     bool pointerHeld_ = false;
     // Window positions (drawable pixels) in the game's view, and whether they fall in it.
     Vector2 ToView(const Vector2& window) const;

@@ -20,6 +20,9 @@ struct RunOptions {
     std::string scene;           // start in the build-list scene of this name instead
     bool untilOutcome = false;   // end at the first win or loss; the exit status tells which
     bool describeTypes = false;  // print the registered types as Markdown and exit
+    bool debugOverlay = false;   // window: start with the debug overlay (F1) shown
+    bool inspector = false;      // window: start with the entity inspector (F2) shown
+    std::string inspect;         // window: the entity path the inspector starts on (shows it)
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;  // --screen was given (a window then opens at that size)

@@ -46,6 +46,12 @@ WindowKey ToWindowKey(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // the Android back key
             return WindowKey::Escape;
+        case SDLK_F1:
+            return WindowKey::F1;
+        case SDLK_F2:
+            return WindowKey::F2;
+        case SDLK_F5:
+            return WindowKey::F5;
         case SDLK_F12:
             return WindowKey::F12;
         default:

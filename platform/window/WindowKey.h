@@ -5,6 +5,6 @@ namespace nw {
 
 // A key of a KeyDown/KeyUp window event; every other key reads Other. Escape is also what
 // the Android back key reads.
-enum class WindowKey { Up, Down, Left, Right, W, A, S, D, Escape, F12, Other };
+enum class WindowKey { Up, Down, Left, Right, W, A, S, D, Escape, F1, F2, F5, F12, Other };
 
 }  // namespace nw

@@ -148,6 +148,54 @@ TEST(DesktopRun, AScreenshotOfLevelOneShowsTheLevelAndTheCoinCount) {
     EXPECT_EQ(m.str().find("render none"), std::string::npos) << m.str();
 }
 
+// Pixels of image within 12 of colour in each channel.
+int CountColour(const PngImage& image, int r, int g, int b) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// --debug-overlay and --inspect start the window with F1's overlay and F2's inspector shown:
+// the legend's swatches and the inspector's highlighted row appear, which a plain run lacks.
+TEST(DesktopRun, TheOverlayAndInspectorFlagsShowBothToolsInTheScreenshot) {
+    TempDir dir;
+    const auto shoot = [&](const std::vector<std::string>& extra, PngImage& image) {
+        std::vector<std::string> args = {"--scene",      "Level3",
+                                         "--seconds",    "2",
+                                         "--screen",     "540x960",
+                                         "--data-dir",   dir.GetPath() + "/D",
+                                         "--screenshot", dir.GetPath() + "/shot.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = RunNightwire(args);
+        if (!HasDisplay() && r.exitCode == 2) return false;
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::string error;
+        EXPECT_TRUE(ReadPng(dir.GetPath() + "/shot.png", image, error)) << error;
+        return true;
+    };
+    PngImage plain, tools;
+    if (!shoot({}, plain)) GTEST_SKIP() << "needs a display (CI runs xvfb-run)";
+    ASSERT_TRUE(shoot({"--debug-overlay", "--inspect", "West Guard"}, tools));
+    struct Swatch {
+        const char* what;
+        int r, g, b;
+    };
+    for (const Swatch& s :
+         {Swatch{"patrol route swatch", 89, 255, 115}, Swatch{"hack range swatch", 255, 217, 38},
+          Swatch{"selected tree row", 46, 102, 203}}) {
+        SCOPED_TRACE(s.what);
+        EXPECT_LT(CountColour(plain, s.r, s.g, s.b), 20);
+        EXPECT_GT(CountColour(tools, s.r, s.g, s.b), 60);
+    }
+}
+
 TEST(DesktopRun, TheRecordedSoundIsSilentUntilTheShotAndLoudRightAfterIt) {
     TempDir dir;
     const std::string wav = dir.GetPath() + "/out.wav", trace = dir.GetPath() + "/t.jsonl";
