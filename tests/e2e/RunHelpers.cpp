@@ -28,7 +28,16 @@ std::string SourceDir() {
 }
 
 RunResult RunNightwire(const std::vector<std::string>& args, int timeoutSeconds) {
-    std::string cmd = "timeout " + std::to_string(timeoutSeconds) + " " + Quote(NW_BINARY);
+    return RunProgram(NW_BINARY, args, timeoutSeconds);
+}
+
+RunResult RunChecker(const std::vector<std::string>& args, int timeoutSeconds) {
+    return RunProgram(NW_CHECK_BINARY, args, timeoutSeconds);
+}
+
+RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                     int timeoutSeconds) {
+    std::string cmd = "timeout " + std::to_string(timeoutSeconds) + " " + Quote(binary);
     for (const std::string& a : args) cmd += " " + Quote(a);
     cmd += " 2>&1 </dev/null";
     RunResult r;

@@ -14,6 +14,11 @@ struct RunResult {
 
 // Runs nightwire with args (a time limit guards against hangs).
 RunResult RunNightwire(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Runs the level checker, nightwire-check, with args.
+RunResult RunChecker(const std::vector<std::string>& args, int timeoutSeconds = 300);
+// Runs binary with args, standard output and error read together.
+RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                     int timeoutSeconds);
 // Lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
 // Trace lines whose "event" is event.
