@@ -68,12 +68,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& opti
                  "(headless default length 120 s)");
     app.add_flag("--describe-types", options.describeTypes,
                  "Print every registered component, record and enumeration as Markdown");
+    // The designer's tools draw in the window only.
     app.add_flag("--debug-overlay", options.debugOverlay,
-                 "Window: start with the debug overlay shown (F1 toggles it)");
+                 "Window: start with the debug overlay shown (F1 toggles it)")
+        ->excludes(headlessOpt);
     app.add_flag("--inspector", options.inspector,
-                 "Window: start with the entity inspector shown (F2 toggles it)");
+                 "Window: start with the entity inspector shown (F2 toggles it)")
+        ->excludes(headlessOpt);
     app.add_option("--inspect", options.inspect,
-                   "Window: show the inspector on the entity at this path (e.g. Level/Guard)");
+                   "Window: show the inspector on the entity at this path (e.g. Level/Guard)")
+        ->excludes(headlessOpt);
     app.add_option("--screen", screen,
                    "Screen size WxH in pixels (headless default 1080x1920; sets the window size)");
     std::string safeArea;

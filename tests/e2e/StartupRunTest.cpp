@@ -92,7 +92,9 @@ TEST(StartupRun, BadCommandLinesAreRefusedWithAMessage) {
                                                          {"--safe-area", "0,100,1080"},
                                                          {"--safe-area", "0,-5,1080,1800"},
                                                          {"--assets", "/no/such/folder"},
-                                                         {"--frames", "3", "--seconds", "2"}};
+                                                         {"--frames", "3", "--seconds", "2"},
+                                                         {"--headless", "--debug-overlay"},
+                                                         {"--headless", "--inspect", "Player"}};
     for (const auto& args : cases) {
         RunResult r = RunNightwire(args);
         EXPECT_EQ(r.exitCode, 2) << args[0] << ": " << r.output;
