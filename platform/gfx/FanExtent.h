@@ -13,7 +13,8 @@ struct FanExtent {
     // Largest angle, in radians, between +Z and a vertex off the origin (0 when none).
     float halfAngle = 0;
 
-    // Measures mesh's vertices.
+    // Measures mesh's vertices; a mesh without a vertex at the origin is no fan and measures
+    // zero.
     static FanExtent Measure(const Mesh& mesh);
 };
 

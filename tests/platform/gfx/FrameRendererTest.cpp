@@ -281,6 +281,18 @@ TEST_F(FrameRendererTest, SoftEdgedFanFadesAtItsRimAndSidesOnly) {
     Draw();
     for (const Point& p : inner) EXPECT_GT(pixel(p.r, p.angle).g, 245) << p.r << "," << p.angle;
     for (const Point& p : edge) EXPECT_LT(pixel(p.r, p.angle).g, 90) << p.r << "," << p.angle;
+
+    // A mesh without a vertex at its origin is no fan: a square under the same material (a
+    // camera's spot) draws whole, without a wedge cut out behind its centre.
+    mesh->SetVertices({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}});
+    ASSERT_TRUE(mesh->SetTriangles({0, 1, 2, 0, 2, 3}));
+    fan.GetTransform().SetPosition(Vector3(0));
+    Draw();
+    for (auto [x, z] : {std::pair{0.0f, -0.8f}, {0.0f, 0.0f}, {0.8f, 0.8f}, {-0.8f, -0.8f}}) {
+        const Rgba p = At(kWidth / 2 + static_cast<int>(std::lround(x * kPixelsPerUnit)),
+                          kHeight / 2 + static_cast<int>(std::lround(z * kPixelsPerUnit)));
+        EXPECT_EQ(p.g, 255) << x << "," << z;
+    }
 }
 
 TEST_F(FrameRendererTest, SunColourTintsLitSurfaces) {
