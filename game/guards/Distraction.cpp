@@ -31,17 +31,13 @@ void Distraction::Start() {
 void Distraction::OnEnable() {
     CustomTrigger* trigger = noiseTrigger.Get();
     if (!trigger) return;
-    listenedTrigger_ = trigger;
-    enterToken_ = trigger->OnEnter.AddListener(this, [this](Collider* c) { OnNoiseEnter(c); });
-    exitToken_ = trigger->OnExit.AddListener(this, [this](Collider* c) { OnNoiseExit(c); });
+    enterConnection_ = trigger->OnEnter.Connect(this, [this](Collider* c) { OnNoiseEnter(c); });
+    exitConnection_ = trigger->OnExit.Connect(this, [this](Collider* c) { OnNoiseExit(c); });
 }
 
 void Distraction::OnDisable() {
-    if (CustomTrigger* trigger = listenedTrigger_.Get()) {
-        trigger->OnEnter.RemoveListener(enterToken_);
-        trigger->OnExit.RemoveListener(exitToken_);
-    }
-    listenedTrigger_.Reset();
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 void Distraction::OnNoiseEnter(Collider* col) {

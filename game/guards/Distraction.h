@@ -92,9 +92,8 @@ private:
     std::vector<Ref<Distractable>> distractedTargets;
     RoutineHandle endingDistractionEnumerator;
     bool active_ = false;
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
-    Ref<CustomTrigger> listenedTrigger_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
     mutable bool pointWarned_ = false;
 };
 

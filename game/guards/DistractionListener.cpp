@@ -23,19 +23,15 @@ void DistractionListener::OnHearingExit(Collider* col) {
 void DistractionListener::OnEnable() {
     CustomTrigger* trigger = hearingTrigger.Get();
     if (!trigger) return;
-    // The trigger listened to is remembered, so that a later change of the field cannot leave
-    // listeners behind.
-    listenedTrigger_ = trigger;
-    enterToken_ = trigger->OnEnter.AddListener(this, [this](Collider* c) { OnHearingEnter(c); });
-    exitToken_ = trigger->OnExit.AddListener(this, [this](Collider* c) { OnHearingExit(c); });
+    // The connections remember the trigger listened to, so that a later change of the field
+    // cannot leave listeners behind.
+    enterConnection_ = trigger->OnEnter.Connect(this, [this](Collider* c) { OnHearingEnter(c); });
+    exitConnection_ = trigger->OnExit.Connect(this, [this](Collider* c) { OnHearingExit(c); });
 }
 
 void DistractionListener::OnDisable() {
-    if (CustomTrigger* trigger = listenedTrigger_.Get()) {
-        trigger->OnEnter.RemoveListener(enterToken_);
-        trigger->OnExit.RemoveListener(exitToken_);
-    }
-    listenedTrigger_.Reset();
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 }  // namespace nw

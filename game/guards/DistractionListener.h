@@ -27,9 +27,8 @@ public:
     void OnDisable() override;
 
 private:
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
-    Ref<CustomTrigger> listenedTrigger_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
 };
 
 }  // namespace nw

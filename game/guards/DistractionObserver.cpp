@@ -19,19 +19,15 @@ void DistractionObserver::OnSightExit(Entity* entity) {
 void DistractionObserver::OnEnable() {
     ZFieldOfView* cone = vision.Get();
     if (!cone) return;
-    // The cone listened to is remembered, so that a later change of the field cannot leave
-    // listeners behind.
-    listenedVision_ = cone;
-    enterToken_ = cone->OnSightEnter.AddListener(this, [this](Entity* e) { OnSightEnter(e); });
-    exitToken_ = cone->OnSightExit.AddListener(this, [this](Entity* e) { OnSightExit(e); });
+    // The connections remember the cone listened to, so that a later change of the field
+    // cannot leave listeners behind.
+    enterConnection_ = cone->OnSightEnter.Connect(this, [this](Entity* e) { OnSightEnter(e); });
+    exitConnection_ = cone->OnSightExit.Connect(this, [this](Entity* e) { OnSightExit(e); });
 }
 
 void DistractionObserver::OnDisable() {
-    if (ZFieldOfView* cone = listenedVision_.Get()) {
-        cone->OnSightEnter.RemoveListener(enterToken_);
-        cone->OnSightExit.RemoveListener(exitToken_);
-    }
-    listenedVision_.Reset();
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 }  // namespace nw

@@ -73,38 +73,22 @@ Distraction* Enemy::GetCurDistraction() const {
 void Enemy::OnEnable() {
     Subscriptions& s = subscriptions_;
     if (ZFieldOfView* cone = fieldOfView.Get()) {
-        s.cone = cone;
-        s.sightEnter = cone->OnSightEnter.AddListener(this, [this](Entity* e) { OnSightEnter(e); });
-        s.sightExit = cone->OnSightExit.AddListener(this, [this](Entity* e) { OnSightExit(e); });
+        s.sightEnter = cone->OnSightEnter.Connect(this, [this](Entity* e) { OnSightEnter(e); });
+        s.sightExit = cone->OnSightExit.Connect(this, [this](Entity* e) { OnSightExit(e); });
     }
     if (CustomTrigger* sensor = surroundingFOV.Get()) {
-        s.sensor = sensor;
         s.sensorEnter =
-            sensor->OnEnter.AddListener(this, [this](Collider* c) { OnSensorEnter(c); });
-        s.sensorExit = sensor->OnExit.AddListener(this, [this](Collider* c) { OnSensorExit(c); });
+            sensor->OnEnter.Connect(this, [this](Collider* c) { OnSensorEnter(c); });
+        s.sensorExit = sensor->OnExit.Connect(this, [this](Collider* c) { OnSensorExit(c); });
     }
     if (DistractionObserver* observer = distractionObserver.Get()) {
-        s.observer = observer;
-        s.distract = observer->OnDistract.AddListener(
+        s.distract = observer->OnDistract.Connect(
             this, [this](Distraction* d, bool run) { OnDistract(d, run); });
-        s.distractEnd = observer->OnDistractEnd.AddListener(this, [this] { OnDistractEnd(); });
+        s.distractEnd = observer->OnDistractEnd.Connect(this, [this] { OnDistractEnd(); });
     }
 }
 
 void Enemy::OnDisable() {
-    Subscriptions& s = subscriptions_;
-    if (ZFieldOfView* cone = s.cone.Get()) {
-        cone->OnSightEnter.RemoveListener(s.sightEnter);
-        cone->OnSightExit.RemoveListener(s.sightExit);
-    }
-    if (CustomTrigger* sensor = s.sensor.Get()) {
-        sensor->OnEnter.RemoveListener(s.sensorEnter);
-        sensor->OnExit.RemoveListener(s.sensorExit);
-    }
-    if (DistractionObserver* observer = s.observer.Get()) {
-        observer->OnDistract.RemoveListener(s.distract);
-        observer->OnDistractEnd.RemoveListener(s.distractEnd);
-    }
     subscriptions_ = Subscriptions{};
 }
 

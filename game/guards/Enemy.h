@@ -212,12 +212,9 @@ private:
     std::vector<Ref<Distraction>> unreachableDistractions_;
     bool standingGuard_ = false;
 
-    // Listener tokens and the objects they were added to.
+    // The listeners added by OnEnable; replacing the set removes them.
     struct Subscriptions {
-        Ref<ZFieldOfView> cone;
-        Ref<CustomTrigger> sensor;
-        Ref<DistractionObserver> observer;
-        ListenerToken sightEnter, sightExit, sensorEnter, sensorExit, distract, distractEnd;
+        EventConnection sightEnter, sightExit, sensorEnter, sensorExit, distract, distractEnd;
     };
     Subscriptions subscriptions_;
 };

@@ -9,13 +9,12 @@ namespace nw {
 
 void EnemyKillerTrigger::OnEnable() {
     if (CustomTrigger* zone = trigger.Get()) {
-        enterToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { OnEnemyEnter(c); });
+        enterConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { OnEnemyEnter(c); });
     }
 }
 
 void EnemyKillerTrigger::OnDisable() {
-    if (CustomTrigger* zone = trigger.Get()) zone->OnEnter.RemoveListener(enterToken_);
-    enterToken_ = {};
+    enterConnection_.Disconnect();
 }
 
 void EnemyKillerTrigger::OnEnemyEnter(Collider* collider) {

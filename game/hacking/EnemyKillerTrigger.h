@@ -25,7 +25,7 @@ private:
 
     Ref<CustomTrigger> trigger;
 
-    ListenerToken enterToken_;
+    EventConnection enterConnection_;
 };
 
 }  // namespace nw

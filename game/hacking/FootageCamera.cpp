@@ -42,19 +42,13 @@ Entity* FootageCamera::GetSpot() const {
 void FootageCamera::OnEnable() {
     CustomTrigger* volume = trigger.Get();
     if (!volume) return;
-    listenedTrigger_ = volume;
-    enterToken_ = volume->OnEnter.AddListener(this, [this](Collider* c) { OnWatchEnter(c); });
-    exitToken_ = volume->OnExit.AddListener(this, [this](Collider* c) { OnWatchExit(c); });
+    enterConnection_ = volume->OnEnter.Connect(this, [this](Collider* c) { OnWatchEnter(c); });
+    exitConnection_ = volume->OnExit.Connect(this, [this](Collider* c) { OnWatchExit(c); });
 }
 
 void FootageCamera::OnDisable() {
-    if (CustomTrigger* volume = listenedTrigger_.Get()) {
-        volume->OnEnter.RemoveListener(enterToken_);
-        volume->OnExit.RemoveListener(exitToken_);
-    }
-    listenedTrigger_.Reset();
-    enterToken_ = {};
-    exitToken_ = {};
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 void FootageCamera::Start() {

@@ -102,9 +102,8 @@ private:
     float curDetectionTime = 0;
     std::int32_t curHackPosition = 0;
     bool caughtPlayer_ = false;
-    Ref<CustomTrigger> listenedTrigger_;
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
 };
 
 }  // namespace nw

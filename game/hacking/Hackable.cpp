@@ -56,10 +56,10 @@ void Hackable::OnEnable() {
     if (!range) {
         Log::Warning("Hackable on \"" + GetEntity().GetPath() + "\" has no hackRangeTrigger.");
     } else {
-        enterToken_ =
-            range->OnEnter.AddListener(this, [this](Collider* c) { OnHackingRangeEnter(c); });
-        exitToken_ =
-            range->OnExit.AddListener(this, [this](Collider* c) { OnHackingRangeExit(c); });
+        enterConnection_ =
+            range->OnEnter.Connect(this, [this](Collider* c) { OnHackingRangeEnter(c); });
+        exitConnection_ =
+            range->OnExit.Connect(this, [this](Collider* c) { OnHackingRangeExit(c); });
     }
     // Enabled again after a disable: the progression listeners removed then come back.
     if (HasStarted()) ListenToProgress();
@@ -77,21 +77,17 @@ void Hackable::Start() {
 void Hackable::ListenToProgress() {
     if (listensToProgress_) return;
     listensToProgress_ = true;
-    completedToken_ =
-        ProgressManager::OnLevelCompleted.AddListener(this, [this] { OnLevelCompleted(); });
-    failedToken_ = ProgressManager::OnLevelFailed.AddListener(this, [this] { OnLevelFailed(); });
+    completedConnection_ =
+        ProgressManager::OnLevelCompleted.Connect(this, [this] { OnLevelCompleted(); });
+    failedConnection_ = ProgressManager::OnLevelFailed.Connect(this, [this] { OnLevelFailed(); });
 }
 
 void Hackable::OnDisable() {
-    if (CustomTrigger* range = hackRangeTrigger.Get()) {
-        range->OnEnter.RemoveListener(enterToken_);
-        range->OnExit.RemoveListener(exitToken_);
-    }
-    enterToken_ = {};
-    exitToken_ = {};
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
     if (listensToProgress_) {
-        ProgressManager::OnLevelCompleted.RemoveListener(completedToken_);
-        ProgressManager::OnLevelFailed.RemoveListener(failedToken_);
+        completedConnection_.Disconnect();
+        failedConnection_.Disconnect();
         listensToProgress_ = false;
     }
     // Disabling stops the hack routine; left as it was, the player's lock would stay set and
@@ -130,7 +126,7 @@ void Hackable::DisplayHackUIPanel() {
     HackingUIPanel* panel = manager->GetHackingUIPanel();
     if (!panel) return;
     hackingUIPanel = panel;
-    buttonToken_ = panel->OnHackButtonPresed.AddListener(this, [this] { Hack(); });
+    buttonConnection_ = panel->OnHackButtonPresed.Connect(this, [this] { Hack(); });
     const Entity* point = hackingUIPanelPoint.Get();
     panel->SetWorldPosition((point ? *point : GetEntity()).GetTransform().GetPosition());
     panel->DisplayHackBubble(itemName);
@@ -143,8 +139,7 @@ void Hackable::ReleaseHackUIPanel() {
     HackingUIPanel* panel = hackingUIPanel.Get();
     hackingUIPanel.Reset();
     if (!panel) return;
-    panel->OnHackButtonPresed.RemoveListener(buttonToken_);
-    buttonToken_ = {};
+    buttonConnection_.Disconnect();
     panel->HideHackUI();
     if (HackingUIPanelManager* manager = HackingUIPanelManager::Instance.Get()) {
         manager->ReleaseHackingUIPanel(panel);

@@ -120,11 +120,11 @@ private:
     void TraceEvent(const char* event) const;
     void ListenToProgress();
 
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
-    ListenerToken completedToken_;
-    ListenerToken failedToken_;
-    ListenerToken buttonToken_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
+    EventConnection completedConnection_;
+    EventConnection failedConnection_;
+    EventConnection buttonConnection_;
     bool listensToProgress_ = false;
     bool hackRunning_ = false;
 };

@@ -18,14 +18,13 @@ namespace nw {
 void HackableCar::OnEnable() {
     Hackable::OnEnable();
     if (CustomTrigger* zone = killerTrigger.Get()) {
-        hitToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { HitEnemy(c); });
+        hitConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { HitEnemy(c); });
     }
 }
 
 void HackableCar::OnDisable() {
     Hackable::OnDisable();
-    if (CustomTrigger* zone = killerTrigger.Get()) zone->OnEnter.RemoveListener(hitToken_);
-    hitToken_ = {};
+    hitConnection_.Disconnect();
 }
 
 void HackableCar::HitEnemy(Collider* other) {

@@ -51,7 +51,7 @@ private:
     std::vector<Ref<AudioClip>> carHitSFX;
     Ref<ParticleSystem> smokeVFX;
 
-    ListenerToken hitToken_;
+    EventConnection hitConnection_;
     RoutineHandle drive_;
 };
 

@@ -14,13 +14,12 @@ namespace nw {
 
 void HackableKillerTrigger::OnEnable() {
     if (CustomTrigger* zone = killerTrigger.Get()) {
-        enterToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { Triggered(c); });
+        enterConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { Triggered(c); });
     }
 }
 
 void HackableKillerTrigger::OnDisable() {
-    if (CustomTrigger* zone = killerTrigger.Get()) zone->OnEnter.RemoveListener(enterToken_);
-    enterToken_ = {};
+    enterConnection_.Disconnect();
 }
 
 void HackableKillerTrigger::Start() {

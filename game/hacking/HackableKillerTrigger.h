@@ -58,7 +58,7 @@ private:
     // The skin a victim's ragdoll switches to, when its target skin is set.
     SwitchSkins::SwitchSkinsData switchSkinsData;
 
-    ListenerToken enterToken_;
+    EventConnection enterConnection_;
 };
 
 }  // namespace nw

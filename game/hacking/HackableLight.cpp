@@ -20,19 +20,15 @@ Enemy* EnemyOf(Collider* collider) {
 void HackableLight::OnEnable() {
     Hackable::OnEnable();
     if (CustomTrigger* area = trigger.Get()) {
-        enterToken_ = area->OnEnter.AddListener(this, [this](Collider* c) { OnEnter(c); });
-        exitToken_ = area->OnExit.AddListener(this, [this](Collider* c) { OnExit(c); });
+        enterConnection_ = area->OnEnter.Connect(this, [this](Collider* c) { OnEnter(c); });
+        exitConnection_ = area->OnExit.Connect(this, [this](Collider* c) { OnExit(c); });
     }
 }
 
 void HackableLight::OnDisable() {
     Hackable::OnDisable();
-    if (CustomTrigger* area = trigger.Get()) {
-        area->OnEnter.RemoveListener(enterToken_);
-        area->OnExit.RemoveListener(exitToken_);
-    }
-    enterToken_ = {};
-    exitToken_ = {};
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 void HackableLight::HackAction() {

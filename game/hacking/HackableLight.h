@@ -37,8 +37,8 @@ private:
 
     Ref<CustomTrigger> trigger;
 
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
 };
 
 }  // namespace nw

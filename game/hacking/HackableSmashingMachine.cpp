@@ -17,14 +17,13 @@ namespace nw {
 void HackableSmashingMachine::OnEnable() {
     Hackable::OnEnable();
     if (CustomTrigger* zone = killerTrigger.Get()) {
-        hitToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { HitEnemy(c); });
+        hitConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { HitEnemy(c); });
     }
 }
 
 void HackableSmashingMachine::OnDisable() {
     Hackable::OnDisable();
-    if (CustomTrigger* zone = killerTrigger.Get()) zone->OnEnter.RemoveListener(hitToken_);
-    hitToken_ = {};
+    hitConnection_.Disconnect();
 }
 
 void HackableSmashingMachine::Start() {

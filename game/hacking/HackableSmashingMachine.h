@@ -57,7 +57,7 @@ private:
     Ref<ParticleSystem> smokeVFX;
     Vector3 startPos{0};
 
-    ListenerToken hitToken_;
+    EventConnection hitConnection_;
     RoutineHandle cycle_;
 };
 

@@ -49,33 +49,27 @@ float RemoteControlledObject::Remap(float value, float from1, float to1, float f
 
 void RemoteControlledObject::OnEnable() {
     if (CustomTrigger* zone = enemiesTrigger.Get()) {
-        hitToken_ = zone->OnEnter.AddListener(this, [this](Collider* c) { OnTargetHit(c); });
+        hitConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { OnTargetHit(c); });
     }
 }
 
 void RemoteControlledObject::OnDisable() {
-    if (CustomTrigger* zone = enemiesTrigger.Get()) zone->OnEnter.RemoveListener(hitToken_);
-    hitToken_ = {};
+    hitConnection_.Disconnect();
     StopListeningToPlayerAndJoystick();
 }
 
 void RemoteControlledObject::StopListeningToPlayerAndJoystick() {
-    if (Player* p = player.Get()) {
-        p->OnRemoteObjectControlled.RemoveListener(controlledToken_);
-        p->OnRemoteObjectReleased.RemoveListener(releasedToken_);
-    }
-    if (Joystick* j = zJoystick.Get()) j->OnValueChange.RemoveListener(joystickToken_);
-    controlledToken_ = {};
-    releasedToken_ = {};
-    joystickToken_ = {};
+    controlledConnection_.Disconnect();
+    releasedConnection_.Disconnect();
+    joystickConnection_.Disconnect();
 }
 
 void RemoteControlledObject::Start() {
     player = GetEntity().GetScene().FindComponent<Player>();
     if (Player* p = player.Get()) {
-        controlledToken_ = p->OnRemoteObjectControlled.AddListener(
+        controlledConnection_ = p->OnRemoteObjectControlled.Connect(
             this, [this](RemoteControlledObject* obj) { OnItemControlled(obj); });
-        releasedToken_ = p->OnRemoteObjectReleased.AddListener(this, [this] { OnItemReleased(); });
+        releasedConnection_ = p->OnRemoteObjectReleased.Connect(this, [this] { OnItemReleased(); });
     } else {
         Log::Warning("RemoteControlledObject on \"" + GetEntity().GetPath() +
                          "\" found no Player in the scene; it cannot be taken over.",
@@ -93,8 +87,8 @@ void RemoteControlledObject::Start() {
                    this);
     }
     if (Joystick* j = zJoystick.Get()) {
-        joystickToken_ =
-            j->OnValueChange.AddListener(this, [this](Vector3 v) { JoystickInput(v); });
+        joystickConnection_ =
+            j->OnValueChange.Connect(this, [this](Vector3 v) { JoystickInput(v); });
     }
     canMove = false;
     cam = Camera::GetMain();

@@ -148,10 +148,10 @@ private:
     void PlayEngineClip(AudioClip* clip, bool loop);
     void StopListeningToPlayerAndJoystick();
 
-    ListenerToken hitToken_;
-    ListenerToken controlledToken_;
-    ListenerToken releasedToken_;
-    ListenerToken joystickToken_;
+    EventConnection hitConnection_;
+    EventConnection controlledConnection_;
+    EventConnection releasedConnection_;
+    EventConnection joystickConnection_;
     bool exploded_ = false;
     bool stopped_ = false;
     bool rangeErrorLogged_ = false;

@@ -33,16 +33,15 @@ void LevelManager::OnEnable() {
         ProgressManager::OnLevelFailed.AddListener(this, [this] { LostCurrentLevel(); });
     }
     if (winTrigger) {
-        winAreaToken_ =
-            winTrigger->OnEnter.AddListener(this, [this](Collider* c) { ReachedWinArea(c); });
+        winAreaConnection_ =
+            winTrigger->OnEnter.Connect(this, [this](Collider* c) { ReachedWinArea(c); });
     } else {
         Log::Warning("LevelManager on \"" + GetEntity().GetPath() + "\" has no winTrigger.");
     }
 }
 
 void LevelManager::OnDisable() {
-    if (winTrigger) winTrigger->OnEnter.RemoveListener(winAreaToken_);
-    winAreaToken_ = {};
+    winAreaConnection_.Disconnect();
 }
 
 void LevelManager::Start() {

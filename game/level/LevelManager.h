@@ -59,7 +59,7 @@ private:
     void RewardCoins(int units);
 
     bool listensToProgress_ = false;
-    ListenerToken winAreaToken_;
+    EventConnection winAreaConnection_;
 };
 
 }  // namespace nw

@@ -40,8 +40,8 @@ void Player::Awake() {
 
 void Player::Start() {
     if (joystick) {
-        joystickToken_ =
-            joystick->OnValueChange.AddListener(this, [this](Vector3 v) { JoystickInput(v); });
+        joystickConnection_ =
+            joystick->OnValueChange.Connect(this, [this](Vector3 v) { JoystickInput(v); });
     }
     canMove = true;
     animationState = AnimationStates::IdleDefault;
@@ -50,8 +50,7 @@ void Player::Start() {
 }
 
 void Player::OnDisable() {
-    if (joystick) joystick->OnValueChange.RemoveListener(joystickToken_);
-    joystickToken_ = {};
+    joystickConnection_.Disconnect();
 }
 
 void Player::SetCanMove(bool value) {

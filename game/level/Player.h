@@ -97,7 +97,7 @@ private:
     Ref<Joystick> joystick;
     Vector3 movement{0};
     AnimationStates animationState = AnimationStates::IdleDefault;
-    ListenerToken joystickToken_;
+    EventConnection joystickConnection_;
 };
 
 // The trigger name of an animation state ("RunDefault", "IdleDefault").

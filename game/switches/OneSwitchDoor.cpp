@@ -33,8 +33,8 @@ void OneSwitchDoor::OnEnable() {
         Log::Error("OneSwitchDoor on \"" + GetEntity().GetPath() + "\" has no buttonTrigger.");
         return;
     }
-    enterToken_ = trigger->OnEnter.AddListener(this, [this](Collider* c) { OnEnter(c); });
-    exitToken_ = trigger->OnExit.AddListener(this, [this](Collider* c) { OnExit(c); });
+    enterConnection_ = trigger->OnEnter.Connect(this, [this](Collider* c) { OnEnter(c); });
+    exitConnection_ = trigger->OnExit.Connect(this, [this](Collider* c) { OnExit(c); });
 }
 
 void OneSwitchDoor::Start() {
@@ -47,12 +47,8 @@ void OneSwitchDoor::Start() {
 }
 
 void OneSwitchDoor::OnDisable() {
-    if (CustomTrigger* trigger = buttonTrigger.Get()) {
-        trigger->OnEnter.RemoveListener(enterToken_);
-        trigger->OnExit.RemoveListener(exitToken_);
-    }
-    enterToken_ = {};
-    exitToken_ = {};
+    enterConnection_.Disconnect();
+    exitConnection_.Disconnect();
 }
 
 void OneSwitchDoor::OnEnter(Collider* col) {

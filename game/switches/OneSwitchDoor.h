@@ -64,8 +64,8 @@ private:
     // The colliders counted in standing, so that one which entered while nobody listened
     // cannot uncount a body that did count.
     std::vector<Ref<Collider>> counted_;
-    ListenerToken enterToken_;
-    ListenerToken exitToken_;
+    EventConnection enterConnection_;
+    EventConnection exitConnection_;
 };
 
 }  // namespace nw

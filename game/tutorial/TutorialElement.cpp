@@ -55,30 +55,19 @@ void TutorialElement::Initialize(int index, TutorialCycle* cycle) {
     myCycle = cycle;
     const Object* owner = cycle;
     if (CustomTrigger* trigger = stepTrigger.Get()) {
-        showToken_ = trigger->OnEnter.AddListener(owner, [this](Collider* c) { Show(c); });
-        hideToken_ = trigger->OnExit.AddListener(owner, [this](Collider* c) { Hide(c); });
-        listenedStep_ = trigger;
+        showConnection_ = trigger->OnEnter.Connect(owner, [this](Collider* c) { Show(c); });
+        hideConnection_ = trigger->OnExit.Connect(owner, [this](Collider* c) { Hide(c); });
     }
     if (CustomTrigger* trigger = completeTrigger.Get()) {
-        completeToken_ = trigger->OnEnter.AddListener(owner, [this](Collider* c) { Complete(c); });
-        listenedComplete_ = trigger;
+        completeConnection_ = trigger->OnEnter.Connect(owner, [this](Collider* c) { Complete(c); });
     }
     completedInPreviousCycle = Prefs::GetInt(GetCompletedKey()) != 0;
 }
 
 void TutorialElement::Uninitialize() {
-    if (CustomTrigger* trigger = listenedStep_.Get()) {
-        trigger->OnEnter.RemoveListener(showToken_);
-        trigger->OnExit.RemoveListener(hideToken_);
-    }
-    if (CustomTrigger* trigger = listenedComplete_.Get()) {
-        trigger->OnEnter.RemoveListener(completeToken_);
-    }
-    listenedStep_.Reset();
-    listenedComplete_.Reset();
-    showToken_ = {};
-    hideToken_ = {};
-    completeToken_ = {};
+    showConnection_.Disconnect();
+    hideConnection_.Disconnect();
+    completeConnection_.Disconnect();
 }
 
 void TutorialElement::Show(Collider*) {

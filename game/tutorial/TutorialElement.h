@@ -59,11 +59,9 @@ public:
     TutorialElement& operator=(const TutorialElement& other);
 
 private:
-    ListenerToken showToken_;
-    ListenerToken hideToken_;
-    ListenerToken completeToken_;
-    Ref<CustomTrigger> listenedStep_;
-    Ref<CustomTrigger> listenedComplete_;
+    EventConnection showConnection_;
+    EventConnection hideConnection_;
+    EventConnection completeConnection_;
 };
 
 }  // namespace nw::level_tutorial

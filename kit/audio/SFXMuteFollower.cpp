@@ -9,12 +9,11 @@ namespace nw {
 void SFXMuteFollower::OnEnable() {
     // A disabled player has no mute state; its sources are left as level data set them.
     if (SFXPlayer::IsInitialized()) Apply(SFXPlayer::IsMuted());
-    token_ = SFXPlayer::OnMuteChanged.AddListener(this, [this](bool muted) { Apply(muted); });
+    connection_ = SFXPlayer::OnMuteChanged.Connect(this, [this](bool muted) { Apply(muted); });
 }
 
 void SFXMuteFollower::OnDisable() {
-    SFXPlayer::OnMuteChanged.RemoveListener(token_);
-    token_ = {};
+    connection_.Disconnect();
 }
 
 void SFXMuteFollower::Apply(bool muted) {

@@ -17,7 +17,7 @@ public:
 private:
     void Apply(bool muted);
 
-    ListenerToken token_;
+    EventConnection connection_;
 };
 
 }  // namespace nw

@@ -6,14 +6,13 @@
 namespace nw {
 
 void UIClickSound::OnEnable() {
-    token_ = UISoundManager::GetClickRequested().AddListener(this, [this] {
+    connection_ = UISoundManager::GetClickRequested().Connect(this, [this] {
         if (clip && SFXPlayer::IsInitialized()) SFXPlayer::Play(clip.Get(), volume);
     });
 }
 
 void UIClickSound::OnDisable() {
-    UISoundManager::GetClickRequested().RemoveListener(token_);
-    token_ = {};
+    connection_.Disconnect();
 }
 
 }  // namespace nw

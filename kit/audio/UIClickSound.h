@@ -21,7 +21,7 @@ public:
     void OnDisable() override;
 
 private:
-    ListenerToken token_;
+    EventConnection connection_;
 };
 
 }  // namespace nw

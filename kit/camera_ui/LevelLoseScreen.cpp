@@ -7,14 +7,13 @@
 namespace nw {
 
 void LevelLoseScreen::OnEnable() {
-    failedToken_ = ProgressManager::OnLevelFailed.AddListener(this, [this] { OnLevelFailed(); });
-    if (replayBTN) replayToken_ = replayBTN->OnClick.AddListener(this, [this] { Replay(); });
+    failedConnection_ = ProgressManager::OnLevelFailed.Connect(this, [this] { OnLevelFailed(); });
+    if (replayBTN) replayConnection_ = replayBTN->OnClick.Connect(this, [this] { Replay(); });
 }
 
 void LevelLoseScreen::OnDisable() {
-    ProgressManager::OnLevelFailed.RemoveListener(failedToken_);
-    if (replayBTN) replayBTN->OnClick.RemoveListener(replayToken_);
-    failedToken_ = replayToken_ = {};
+    failedConnection_.Disconnect();
+    replayConnection_.Disconnect();
 }
 
 void LevelLoseScreen::OnLevelFailed() {

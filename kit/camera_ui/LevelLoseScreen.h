@@ -29,8 +29,8 @@ public:
     void OnDisable() override;
 
 private:
-    ListenerToken failedToken_;
-    ListenerToken replayToken_;
+    EventConnection failedConnection_;
+    EventConnection replayConnection_;
 };
 
 }  // namespace nw

@@ -7,17 +7,16 @@
 namespace nw {
 
 void LevelWinScreen::OnEnable() {
-    completedToken_ =
-        ProgressManager::OnLevelCompleted.AddListener(this, [this] { OnLevelCompleted(); });
-    if (nextBTN) nextToken_ = nextBTN->OnClick.AddListener(this, [this] { Next(); });
-    if (replayBTN) replayToken_ = replayBTN->OnClick.AddListener(this, [this] { Replay(); });
+    completedConnection_ =
+        ProgressManager::OnLevelCompleted.Connect(this, [this] { OnLevelCompleted(); });
+    if (nextBTN) nextConnection_ = nextBTN->OnClick.Connect(this, [this] { Next(); });
+    if (replayBTN) replayConnection_ = replayBTN->OnClick.Connect(this, [this] { Replay(); });
 }
 
 void LevelWinScreen::OnDisable() {
-    ProgressManager::OnLevelCompleted.RemoveListener(completedToken_);
-    if (nextBTN) nextBTN->OnClick.RemoveListener(nextToken_);
-    if (replayBTN) replayBTN->OnClick.RemoveListener(replayToken_);
-    completedToken_ = nextToken_ = replayToken_ = {};
+    completedConnection_.Disconnect();
+    nextConnection_.Disconnect();
+    replayConnection_.Disconnect();
 }
 
 void LevelWinScreen::SetButtonsInteractable(bool on) {

@@ -34,9 +34,9 @@ public:
 private:
     void SetButtonsInteractable(bool on);
 
-    ListenerToken completedToken_;
-    ListenerToken nextToken_;
-    ListenerToken replayToken_;
+    EventConnection completedConnection_;
+    EventConnection nextConnection_;
+    EventConnection replayConnection_;
 };
 
 }  // namespace nw

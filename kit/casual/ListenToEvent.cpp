@@ -91,44 +91,28 @@ void ListenToEvent::StartListening() {
     const Object* owner = owner_.Get();
     if (hasOwner_ && !owner) return;
     if (targetEvent) {
-        tokens_.push_back(targetEvent->AddListener(owner, [this] { Fire(); }));
+        connections_.push_back(targetEvent->Connect(owner, [this] { Fire(); }));
     } else if (intTargetEvent) {
-        tokens_.push_back(intTargetEvent->AddListener(owner, [this](int v) {
+        connections_.push_back(intTargetEvent->Connect(owner, [this](int v) {
             if (Satisfies(static_cast<float>(v))) Fire();
         }));
     } else if (floatTargetEvent) {
-        tokens_.push_back(floatTargetEvent->AddListener(owner, [this](float v) {
+        connections_.push_back(floatTargetEvent->Connect(owner, [this](float v) {
             if (Satisfies(v)) Fire();
         }));
     } else if (stringTargetEvent) {
-        tokens_.push_back(stringTargetEvent->AddListener(owner, [this](const std::string& v) {
+        connections_.push_back(stringTargetEvent->Connect(owner, [this](const std::string& v) {
             if (Satisfies(v)) Fire();
         }));
     } else if (boolTargetEvent) {
-        tokens_.push_back(boolTargetEvent->AddListener(owner, [this](bool v) {
+        connections_.push_back(boolTargetEvent->Connect(owner, [this](bool v) {
             if (Satisfies(v)) Fire();
         }));
     }
 }
 
 void ListenToEvent::StopListening() {
-    if (tokens_.empty()) return;
-    if (source_) {
-        for (const ListenerToken token : tokens_) {
-            if (targetEvent) {
-                targetEvent->RemoveListener(token);
-            } else if (intTargetEvent) {
-                intTargetEvent->RemoveListener(token);
-            } else if (floatTargetEvent) {
-                floatTargetEvent->RemoveListener(token);
-            } else if (stringTargetEvent) {
-                stringTargetEvent->RemoveListener(token);
-            } else if (boolTargetEvent) {
-                boolTargetEvent->RemoveListener(token);
-            }
-        }
-    }
-    tokens_.clear();
+    connections_.clear();
 }
 
 bool ListenToEvent::Satisfies(float value) const {

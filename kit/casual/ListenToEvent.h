@@ -74,7 +74,7 @@ private:
     Ref<Component> source_;
     Ref<Object> owner_;
     bool hasOwner_ = false;
-    std::vector<ListenerToken> tokens_;
+    std::vector<EventConnection> connections_;
 };
 
 }  // namespace nw::casual

@@ -6,7 +6,8 @@
 namespace nw::casual {
 
 void TutorialCycle::Start() {
-    stepTokens_.assign(steps.size(), {});
+    stepConnections_.clear();
+    stepConnections_.resize(steps.size());
     for (TutorialStep& step : steps) step.Initialize(this);
     if (Prefs::HasKey(GetCompletedKey()) &&
         (tiedCycleID.empty() || Prefs::HasKey(tiedCycleID + "_completed"))) {
@@ -70,19 +71,14 @@ Routine TutorialCycle::C_ActivateAfterOneFrame() {
 
 void TutorialCycle::AddStepHandlers(int index) {
     TutorialStep& step = steps[index];
-    stepTokens_[index].push_back(
-        step.OnExecuted.AddListener(this, [this] { OnStepExecutedHandler(); }));
-    stepTokens_[index].push_back(
-        step.OnCompleted.AddListener(this, [this] { OnStepCompletedHandler(); }));
+    stepConnections_[index].push_back(
+        step.OnExecuted.Connect(this, [this] { OnStepExecutedHandler(); }));
+    stepConnections_[index].push_back(
+        step.OnCompleted.Connect(this, [this] { OnStepCompletedHandler(); }));
 }
 
 void TutorialCycle::RemoveStepHandlers(int index) {
-    TutorialStep& step = steps[index];
-    for (const ListenerToken token : stepTokens_[index]) {
-        step.OnExecuted.RemoveListener(token);
-        step.OnCompleted.RemoveListener(token);
-    }
-    stepTokens_[index].clear();
+    stepConnections_[index].clear();
 }
 
 void TutorialCycle::OnStepExecutedHandler() {
@@ -124,8 +120,8 @@ Routine TutorialCycle::C_Resume(int state) {
     const int resumed = curStepIndex;
     AddStepHandlers(resumed);
     if (resumed > 0) {
-        stepTokens_[resumed].push_back(
-            steps[resumed].OnExecuted.AddListener(this, [this] { RestoreVisuals(); }));
+        stepConnections_[resumed].push_back(
+            steps[resumed].OnExecuted.Connect(this, [this] { RestoreVisuals(); }));
     }
     TutorialStep& step = steps[resumed];
     if (step.GetOnResumeAction() == ResumingAction::Skip) {

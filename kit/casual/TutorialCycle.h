@@ -68,7 +68,7 @@ private:
     void FastForward();
     bool IsLast(int index) const { return index == static_cast<int>(steps.size()) - 1; }
 
-    std::vector<std::vector<ListenerToken>> stepTokens_;
+    std::vector<std::vector<EventConnection>> stepConnections_;
 };
 
 }  // namespace nw::casual

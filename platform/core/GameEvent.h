@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/EventConnection.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
@@ -48,6 +50,14 @@ struct ListenerToken {
 // The part of every event that does not depend on its argument types.
 class GameEventBase {
 public:
+    GameEventBase() = default;
+    // Copies carry the persistent calls only; connections stay with the original.
+    GameEventBase(const GameEventBase& o) : persistent_(o.persistent_) {}
+    GameEventBase& operator=(const GameEventBase& o) {
+        persistent_ = o.persistent_;
+        return *this;
+    }
+
     std::vector<PersistentCall>& GetPersistentCalls() { return persistent_; }
     const std::vector<PersistentCall>& GetPersistentCalls() const { return persistent_; }
     void AddPersistentCall(PersistentCall call) { persistent_.push_back(std::move(call)); }
@@ -56,6 +66,8 @@ protected:
     void InvokePersistent(const Value* eventArg) const;
     static std::uint64_t NextListenerId();
     std::vector<PersistentCall> persistent_;
+    // Made on the first Connect; connections hold it weakly, so they outlive the event safely.
+    std::shared_ptr<EventLink> link_;
 };
 
 // Converts an event argument to the Value passed to persistent calls.
@@ -105,6 +117,19 @@ public:
     ListenerToken AddListener(const Object* owner, Callback fn) {
         return Add(owner ? owner->GetSlot() : SlotPtr(), owner != nullptr, std::move(fn));
     }
+    // Adds a listener (dropped too once owner, when given, has been destroyed) that stays
+    // until the returned connection is destroyed or disconnected.
+    [[nodiscard]] EventConnection Connect(const Object* owner, Callback fn) {
+        ListenerToken token = AddListener(owner, std::move(fn));
+        if (!link_) {
+            link_ = std::make_shared<EventLink>(
+                EventLink{this, [](void* event, std::uint64_t id) {
+                              static_cast<GameEventT*>(event)->RemoveListener(ListenerToken{id});
+                          }});
+        }
+        return EventConnection(link_, token.id);
+    }
+    [[nodiscard]] EventConnection Connect(Callback fn) { return Connect(nullptr, std::move(fn)); }
     // Removes a run-time listener; unknown tokens are ignored.
     void RemoveListener(ListenerToken token) {
         for (auto* list : {&listeners_, &pending_}) {

@@ -171,5 +171,60 @@ TEST_F(GameEventTest, BadArgumentListsAreClearErrors) {
     }
 }
 
+TEST_F(GameEventTest, AConnectionRemovesItsListenerWhenDestroyedOrMovedOver) {
+    IntEvent ev;
+    std::vector<std::string> calls;
+    EventConnection kept = ev.Connect([&](int v) { calls.push_back("kept" + std::to_string(v)); });
+    {
+        EventConnection scoped =
+            ev.Connect([&](int v) { calls.push_back("scoped" + std::to_string(v)); });
+        ev.Invoke(1);
+    }
+    ev.Invoke(2);
+    // Moving hands the listener on; assigning over a connection removes the old listener.
+    EventConnection moved = std::move(kept);
+    EXPECT_FALSE(kept.IsConnected());
+    EXPECT_TRUE(moved.IsConnected());
+    ev.Invoke(3);
+    moved = ev.Connect([&](int v) { calls.push_back("new" + std::to_string(v)); });
+    ev.Invoke(4);
+    moved.Disconnect();
+    ev.Invoke(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept1", "scoped1", "kept2", "kept3", "new4"}));
+    EXPECT_EQ(ev.GetListenerCount(), 0);
+}
+
+TEST_F(GameEventTest, AConnectionMayOutliveItsEventAndIsNotCarriedByCopies) {
+    int calls = 0;
+    EventConnection outliving;
+    {
+        GameEvent ev;
+        outliving = ev.Connect([&] { ++calls; });
+        GameEvent copy(ev);
+        // Disconnecting from the original must not reach into the copy or the reverse.
+        EventConnection onCopy = copy.Connect([&] { calls += 10; });
+        outliving.Disconnect();
+        copy.Invoke();
+        outliving = ev.Connect([&] { ++calls; });
+    }
+    EXPECT_FALSE(outliving.IsConnected());
+    outliving.Disconnect();  // the event is gone: nothing to do, nothing touched
+    EXPECT_EQ(calls, 10);
+}
+
+TEST_F(GameEventTest, DisconnectingDuringAnInvokeSkipsTheLaterListener) {
+    GameEvent ev;
+    std::vector<std::string> calls;
+    EventConnection second;
+    EventConnection first = ev.Connect([&] {
+        calls.push_back("first");
+        second.Disconnect();
+    });
+    second = ev.Connect([&] { calls.push_back("second"); });
+    ev.Invoke();
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first"}));
+}
+
 }  // namespace
 }  // namespace nw::test
