@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/WireShapes.h"
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/WaypointsHolder.h"
 #include "game/guards/WaypointsPath.h"
 #include "game/hacking/Hackable.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/utilities/FieldOfViewBase.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"

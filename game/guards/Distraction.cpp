@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distractable.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/motion/Yielders.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"

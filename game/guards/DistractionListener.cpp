@@ -1,7 +1,7 @@
 #include "game/guards/DistractionListener.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distraction.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/Collider.h"
 

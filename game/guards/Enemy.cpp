@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distraction.h"
 #include "game/guards/DistractionObserver.h"
 #include "game/guards/ZFieldOfView.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/core/ProgressManager.h"
 #include "kit/motion/CompactCouroutines.h"
@@ -77,8 +77,7 @@ void Enemy::OnEnable() {
         s.sightExit = cone->OnSightExit.Connect(this, [this](Entity* e) { OnSightExit(e); });
     }
     if (CustomTrigger* sensor = surroundingFOV.Get()) {
-        s.sensorEnter =
-            sensor->OnEnter.Connect(this, [this](Collider* c) { OnSensorEnter(c); });
+        s.sensorEnter = sensor->OnEnter.Connect(this, [this](Collider* c) { OnSensorEnter(c); });
         s.sensorExit = sensor->OnExit.Connect(this, [this](Collider* c) { OnSensorExit(c); });
     }
     if (DistractionObserver* observer = distractionObserver.Get()) {

@@ -1,12 +1,12 @@
 #include "game/guards/GameGuardsTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distractable.h"
 #include "game/guards/Distraction.h"
 #include "game/guards/DistractionListener.h"
 #include "game/guards/DistractionObserver.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/LevelAlarm.h"
+#include "game/guards/LevelMusic.h"
 #include "game/guards/OverlapBox.h"
 #include "game/guards/Rotator.h"
 #include "game/guards/TriggerBool.h"
@@ -16,6 +16,8 @@
 #include "game/guards/ZFieldOfView.h"
 #include "game/level/Character.h"
 #include "game/level/GameLevelTypes.h"
+#include "game/triggers/CustomTrigger.h"
+#include "game/triggers/GameTriggersTypes.h"
 #include "kit/utilities/KitUtilitiesTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
@@ -37,61 +39,17 @@
 
 namespace nw {
 
-namespace {
-
-// The guard is a Character, which the level module registers (and that registration calls
-// RegisterGameGuardsTypes before it reaches Character). So the guard joins as soon as
-// Character is there: at once when this module is registered first, else at the next call.
-void RegisterEnemyType() {
-    static bool done = false;
-    if (done || !TypeRegistry::Get().Find<Character>()) return;
-    done = true;
-    RegisterType<Enemy, Character>("Enemy")
-        .Field("navAgent", &Enemy::navAgent)
-        .Field("animator", &Enemy::animator)
-        .Field("waypointHolder", &Enemy::waypointHolder)
-        .Field("shootSFX", &Enemy::shootSFX)
-        .Field("shootVFX", &Enemy::shootVFX)
-        .Field("distractionObserver", &Enemy::distractionObserver)
-        .Field("distractionSign", &Enemy::distractionSign)
-        .Field("fieldOfView", &Enemy::fieldOfView)
-        .Field("surroundingFOV", &Enemy::surroundingFOV)
-        .Field("explosionForce", &Enemy::explosionForce)
-        .Field("explosionRadius", &Enemy::explosionRadius)
-        .Field("walkSpeed", &Enemy::walkSpeed)
-        .Field("runSpeed", &Enemy::runSpeed)
-        .Field("startingWaypointIndex", &Enemy::startingWaypointIndex)
-        .Field("normalFOV", &Enemy::normalFOV)
-        .Field("shortFOV", &Enemy::shortFOV)
-        .Field("detectionTime", &Enemy::detectionTime)
-        .Field("traverseWaypoints", &Enemy::traverseWaypoints)
-        .Op("ChasePlayer", &Enemy::ChasePlayer)
-        .Op("SetVisionDistance", &Enemy::SetVisionDistance)
-        .Op("ShootPlayer", &Enemy::ShootPlayer)
-        .Routine("C_TraversingWaypoints", &Enemy::C_TraversingWaypoints)
-        .Routine("C_WalkInPath", &Enemy::C_WalkInPath)
-        .Routine("C_ReturningToNormalWaypoint", &Enemy::C_ReturningToNormalWaypoint);
-}
-
-}  // namespace
-
 void RegisterGameGuardsTypes() {
     static bool done = false;
-    if (done) {
-        RegisterEnemyType();
-        return;
-    }
+    if (done) return;
     done = true;
-    // The trigger events carry colliders and OverlapBox names a physics enumeration.
+    // The guard is a Character of the level module; OverlapBox names a physics enumeration.
+    RegisterGameLevelTypes();
     RegisterCoreTypes();
     RegisterPhysicsTypes();
+    RegisterGameTriggersTypes();
     RegisterKitUtilitiesTypes();  // the vision cone's shared base
 
-    RegisterType<CustomTrigger, Component>("CustomTrigger")
-        .Field("OnEnter", &CustomTrigger::OnEnter)
-        .Field("OnStay", &CustomTrigger::OnStay)
-        .Field("OnExit", &CustomTrigger::OnExit)
-        .Field("layers", &CustomTrigger::layers);
     RegisterType<OverlapBox, Component>("OverlapBox")
         .Field("queryTriggerInteraction", &OverlapBox::queryTriggerInteraction);
     RegisterType<Rotator, Component>("Rotator").Field("EulerAngles", &Rotator::EulerAngles);
@@ -150,8 +108,31 @@ void RegisterGameGuardsTypes() {
         .Op("DistractTargets", &Distraction::DistractTargets)
         .Routine("C_EndingDistraction", &Distraction::C_EndingDistraction);
 
-    RegisterGameLevelTypes();
-    RegisterEnemyType();
+    RegisterType<Enemy, Character>("Enemy")
+        .Field("navAgent", &Enemy::navAgent)
+        .Field("animator", &Enemy::animator)
+        .Field("waypointHolder", &Enemy::waypointHolder)
+        .Field("shootSFX", &Enemy::shootSFX)
+        .Field("shootVFX", &Enemy::shootVFX)
+        .Field("distractionObserver", &Enemy::distractionObserver)
+        .Field("distractionSign", &Enemy::distractionSign)
+        .Field("fieldOfView", &Enemy::fieldOfView)
+        .Field("surroundingFOV", &Enemy::surroundingFOV)
+        .Field("explosionForce", &Enemy::explosionForce)
+        .Field("explosionRadius", &Enemy::explosionRadius)
+        .Field("walkSpeed", &Enemy::walkSpeed)
+        .Field("runSpeed", &Enemy::runSpeed)
+        .Field("startingWaypointIndex", &Enemy::startingWaypointIndex)
+        .Field("normalFOV", &Enemy::normalFOV)
+        .Field("shortFOV", &Enemy::shortFOV)
+        .Field("detectionTime", &Enemy::detectionTime)
+        .Field("traverseWaypoints", &Enemy::traverseWaypoints)
+        .Op("ChasePlayer", &Enemy::ChasePlayer)
+        .Op("SetVisionDistance", &Enemy::SetVisionDistance)
+        .Op("ShootPlayer", &Enemy::ShootPlayer)
+        .Routine("C_TraversingWaypoints", &Enemy::C_TraversingWaypoints)
+        .Routine("C_WalkInPath", &Enemy::C_WalkInPath)
+        .Routine("C_ReturningToNormalWaypoint", &Enemy::C_ReturningToNormalWaypoint);
 
     // Surveillance devices: the turret and the level alarm.
     RegisterEnum<Turret::State>("Turret.State", {{"Deactive", 0}, {"Friendly", 1}, {"Hostile", 2}});
@@ -186,6 +167,14 @@ void RegisterGameGuardsTypes() {
         .Op("TriggerAlarm", &LevelAlarm::TriggerAlarm)
         .Op("DisableAlarm", &LevelAlarm::DisableAlarm)
         .Routine("C_FlashingLevelLight", &LevelAlarm::C_FlashingLevelLight);
+    RegisterType<LevelMusic, Component>("LevelMusic")
+        .Field("calmTrack", &LevelMusic::calmTrack)
+        .Field("alarmTrack", &LevelMusic::alarmTrack)
+        .Field("winStinger", &LevelMusic::winStinger)
+        .Field("loseStinger", &LevelMusic::loseStinger)
+        .Field("musicVolume", &LevelMusic::musicVolume)
+        .Field("stingerVolume", &LevelMusic::stingerVolume)
+        .Field("crossfadeDuration", &LevelMusic::crossfadeDuration);
 }
 
 }  // namespace nw

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/ZFieldOfView.h"
 #include "game/level/Character.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/core/ProgressManager.h"
 #include "kit/motion/CompactCouroutines.h"

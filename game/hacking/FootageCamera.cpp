@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/WaypointsPath.h"
 #include "game/hacking/Hackable.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/core/ProgressManager.h"
 #include "kit/motion/CompactCouroutines.h"

@@ -1,6 +1,5 @@
 #include "game/hacking/GameHackingTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/hacking/ClickableHackable.h"
 #include "game/hacking/Hackable.h"
 #include "game/hacking/HackableDynamic.h"
@@ -11,6 +10,7 @@
 #include "game/level/GameLevelTypes.h"
 #include "game/level/Player.h"
 #include "game/services/GameServicesTypes.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "kit/utilities/DynamicPool.h"
 #include "kit/utilities/KitUtilitiesTypes.h"

@@ -1,12 +1,12 @@
 #include "game/hacking/Hackable.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/hacking/ClickableHackable.h"
 #include "game/hacking/HackingUIPanel.h"
 #include "game/hacking/HackingUIPanelManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
 #include "game/services/AnalyticsReporter.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/core/ProgressManager.h"
 #include "kit/motion/Yielders.h"

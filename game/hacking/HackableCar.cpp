@@ -1,9 +1,9 @@
 #include "game/hacking/HackableCar.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/Rotator.h"
 #include "game/hacking/DeviceMotion.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Entity.h"

@@ -1,6 +1,5 @@
 #include "game/hacking/HackableDeviceTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/Rotator.h"
 #include "game/hacking/EnemyKillerTrigger.h"
@@ -12,6 +11,7 @@
 #include "game/hacking/HackableSmashingMachine.h"
 #include "game/hacking/RemoteControlledObject.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/camera_ui/Joystick.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"

@@ -1,9 +1,9 @@
 #include "game/hacking/HackableKillerTrigger.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/hacking/DeviceMotion.h"
 #include "game/level/Character.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/core/ProgressManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Entity.h"

@@ -1,7 +1,7 @@
 #include "game/hacking/HackableLight.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"

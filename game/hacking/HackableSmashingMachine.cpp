@@ -1,8 +1,8 @@
 #include "game/hacking/HackableSmashingMachine.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
 #include "game/hacking/DeviceMotion.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/motion/Yielders.h"
 #include "platform/audio/AudioClip.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Rotator.h"
 #include "game/hacking/Hackable.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/Character.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/camera_ui/Joystick.h"
 #include "kit/core/ProgressManager.h"

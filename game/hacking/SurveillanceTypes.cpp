@@ -1,11 +1,11 @@
 #include "game/hacking/SurveillanceTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/WaypointsPath.h"
 #include "game/hacking/FootageCamera.h"
 #include "game/hacking/GameHackingTypes.h"
 #include "game/hacking/Hackable.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Entity.h"
 #include "platform/core/TypeBuilder.h"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
-#include "game/guards/GameGuardsTypes.h"
 #include "game/level/Bomb.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/Character.h"
@@ -11,8 +9,9 @@
 #include "game/level/InputManager.h"
 #include "game/level/LevelLoseScreen.h"
 #include "game/level/LevelManager.h"
-#include "game/level/LevelMusic.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
+#include "game/triggers/GameTriggersTypes.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "kit/camera_ui/KitCameraUiTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -65,6 +64,7 @@ void RegisterGameLevelTypes() {
     RegisterUiTypes();
     RegisterKitCameraUiTypes();
     RegisterKitAudioTypes();
+    RegisterGameTriggersTypes();
 
     RegisterEnum<Player::AnimationStates>("AnimationStates",
                                           {{"RunDefault", 0}, {"IdleDefault", 1}});
@@ -114,22 +114,11 @@ void RegisterGameLevelTypes() {
         .Op("ChangeDistance", &CameraFollow::ChangeDistance)
         .Op("ChangeTarget", &CameraFollow::ChangeTarget)
         .Op("ResetDistance", &CameraFollow::ResetDistance);
-    // The guards' types build on Character, so they are registered after it.
-    RegisterGameGuardsTypes();
-
     RegisterType<Footsteps, Component>("Footsteps")
         .Field("footstepClip", &Footsteps::footstepClip)
         .Field("stepInterval", &Footsteps::stepInterval)
         .Field("volumeRange", &Footsteps::volumeRange)
         .Field("pitchRange", &Footsteps::pitchRange);
-    RegisterType<LevelMusic, Component>("LevelMusic")
-        .Field("calmTrack", &LevelMusic::calmTrack)
-        .Field("alarmTrack", &LevelMusic::alarmTrack)
-        .Field("winStinger", &LevelMusic::winStinger)
-        .Field("loseStinger", &LevelMusic::loseStinger)
-        .Field("musicVolume", &LevelMusic::musicVolume)
-        .Field("stingerVolume", &LevelMusic::stingerVolume)
-        .Field("crossfadeDuration", &LevelMusic::crossfadeDuration);
 }
 
 }  // namespace nw

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/level/Bomb.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/casual/ConsumablesManager.h"
 #include "kit/core/PlayerPrefKeys.h"
 #include "kit/core/ProgressManager.h"

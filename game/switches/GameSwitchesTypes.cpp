@@ -1,6 +1,5 @@
 #include "game/switches/GameSwitchesTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/hacking/HackableDeviceTypes.h"
 #include "game/level/GameLevelTypes.h"
@@ -8,6 +7,7 @@
 #include "game/switches/MultiSwitchDoor.h"
 #include "game/switches/MultiTriggerEvent.h"
 #include "game/switches/OneSwitchDoor.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/KitAudioTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"

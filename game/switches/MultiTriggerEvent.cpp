@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "game/guards/CustomTrigger.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/base/Log.h"
 #include "platform/core/Entity.h"
 

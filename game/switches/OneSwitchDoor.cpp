@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/hacking/RemoteControlledObject.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/motion/CompactCouroutines.h"
 #include "platform/animation/Animator.h"

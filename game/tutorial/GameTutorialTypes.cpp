@@ -1,10 +1,10 @@
 #include "game/tutorial/GameTutorialTypes.h"
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/hacking/GameHackingTypes.h"
 #include "game/hacking/Hackable.h"
 #include "game/services/GameServicesTypes.h"
+#include "game/triggers/CustomTrigger.h"
 #include "game/tutorial/HackBubbleSpotlight.h"
 #include "game/tutorial/TutorialCycle.h"
 #include "game/tutorial/TutorialCycleAnalytics.h"

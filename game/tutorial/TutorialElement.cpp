@@ -1,6 +1,6 @@
 #include "game/tutorial/TutorialElement.h"
 
-#include "game/guards/CustomTrigger.h"
+#include "game/triggers/CustomTrigger.h"
 #include "game/tutorial/TutorialCycle.h"
 #include "platform/core/Entity.h"
 #include "platform/core/SceneManager.h"

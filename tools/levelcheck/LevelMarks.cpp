@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/Turret.h"
 #include "game/hacking/FootageCamera.h"
@@ -10,6 +9,7 @@
 #include "game/hacking/HackableKillerTrigger.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/animation/StateMotion.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshBaker.h"

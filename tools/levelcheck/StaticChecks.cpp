@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distraction.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/WaypointsHolder.h"
@@ -14,6 +13,7 @@
 #include "game/hacking/HackingUIPanelManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/camera_ui/Joystick.h"
 #include "kit/camera_ui/LevelLoseScreen.h"
 #include "kit/camera_ui/LevelWinScreen.h"

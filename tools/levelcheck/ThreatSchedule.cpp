@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/Turret.h"
 #include "game/guards/ZFieldOfView.h"
 #include "game/hacking/FootageCamera.h"
 #include "game/hacking/HackableKillerTrigger.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/animation/StateMotion.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"

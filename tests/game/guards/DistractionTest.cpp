@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Distractable.h"
 #include "game/guards/Distraction.h"
 #include "game/guards/DistractionListener.h"
 #include "game/guards/DistractionObserver.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/ZFieldOfView.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"

@@ -27,16 +27,10 @@
 namespace nw::test {
 namespace {
 
-// The guard module is registered before the level module's fixture registers its types, so
-// that the guard joins its Character base at once.
-struct GuardTypesFirst {
-    GuardTypesFirst() { RegisterGameGuardsTypes(); }
-};
-
 // A level of the shipped templates on a 60 x 60 floor with a navigation mesh: the level manager
 // with its bomb, the player (placed by the test) and whatever guards, patrols and distractions a
 // test adds. Sound effects are on, so the shot is heard (as sound 0).
-class EnemyTest : private GuardTypesFirst, public LevelFixture {
+class EnemyTest : public LevelFixture {
 protected:
     EnemyTest() {
         RegisterGameGuardsTypes();

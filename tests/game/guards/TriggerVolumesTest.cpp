@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/OverlapBox.h"
 #include "game/guards/Rotator.h"
 #include "game/guards/TriggerBool.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/Turret.h"
 #include "game/level/Character.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/LevelAlarm.h"
 #include "game/guards/Turret.h"
 #include "game/guards/WaypointsPath.h"
@@ -14,6 +13,7 @@
 #include "game/hacking/FootageCamera.h"
 #include "game/hacking/Hackable.h"
 #include "game/hacking/SurveillanceTypes.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/HeadlessAudioDevice.h"

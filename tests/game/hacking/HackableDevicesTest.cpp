@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/Rotator.h"
@@ -15,6 +14,7 @@
 #include "game/hacking/HackableKillerTrigger.h"
 #include "game/hacking/HackableLight.h"
 #include "game/hacking/HackableSmashingMachine.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/camera_ui/SwitchSkins.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"

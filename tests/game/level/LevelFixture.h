@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/GameLevelTypes.h"
 #include "game/level/InputManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Player.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/camera_ui/Joystick.h"
 #include "kit/casual/ConsumablesManager.h"
 #include "kit/casual/KitCasualTypes.h"

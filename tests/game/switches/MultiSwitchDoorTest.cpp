@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/switches/ChangeMultiMaterial.h"
 #include "game/switches/GameSwitchesTypes.h"
 #include "game/switches/MultiSwitchDoor.h"
 #include "game/switches/MultiTriggerEvent.h"
 #include "game/switches/OneSwitchDoor.h"
+#include "game/triggers/CustomTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Material.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/guards/CustomTrigger.h"
 #include "game/hacking/RemoteControlledObject.h"
 #include "game/level/CameraFollow.h"
 #include "game/switches/OneSwitchDoor.h"
+#include "game/triggers/CustomTrigger.h"
 #include "kit/camera_ui/Joystick.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/guards/CustomTrigger.h"
+#include "game/triggers/CustomTrigger.h"
 #include "game/tutorial/GameTutorialTypes.h"
 #include "game/tutorial/TutorialCycle.h"
 #include "platform/core/Entity.h"

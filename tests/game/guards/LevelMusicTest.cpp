@@ -4,8 +4,8 @@
 
 #include "game/guards/GameGuardsTypes.h"
 #include "game/guards/LevelAlarm.h"
+#include "game/guards/LevelMusic.h"
 #include "game/level/GameLevelTypes.h"
-#include "game/level/LevelMusic.h"
 #include "kit/audio/VelnoAudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/guards/CustomTrigger.h"
+#include "game/triggers/CustomTrigger.h"
 
 #include "platform/core/Entity.h"
 #include "platform/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "game/level/LevelMusic.h"
+#include "game/guards/LevelMusic.h"
 
 #include "game/guards/LevelAlarm.h"
 #include "kit/audio/MusicPlayer.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/guards/TriggerEvents.h"
+#include "game/triggers/TriggerEvents.h"
 #include "platform/core/Component.h"
 
 namespace nw {
@@ -32,7 +32,7 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    friend void RegisterGameGuardsTypes();
+    friend void RegisterGameTriggersTypes();
 
     std::uint32_t layers = 0;
 };
