@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -85,6 +86,8 @@ private:
     bool destroying_ = false;
     bool registered_ = false;  // in the engine's update list
     bool wakePending_ = false;
+    // FramePhase bits of the call-backs its type declares; all until the type is known.
+    std::uint8_t framePhases_ = kAllFramePhases;
     std::uint32_t routineHead_ = 0xffffffffu;  // newest of its routines in the scheduler
     std::size_t engineIndex_ = 0;  // place in the engine's update list  // attached by a loader
                                    // that wakes it once references are set

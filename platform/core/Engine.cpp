@@ -126,8 +126,7 @@ void Engine::RunFrame(float dt) {
     StartPending();
     RunFixedSteps();
 
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::uint32_t i : Members(updaters_, kUpdatePhase)) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledCalled_ && !c->destroying_) c->Update();
     }
@@ -135,8 +134,7 @@ void Engine::RunFrame(float dt) {
     routines_->ResumeFrame();
     for (auto& [type, s] : subsystems_) s->OnUpdate();
 
-    const std::size_t m = components_.size();
-    for (std::size_t i = 0; i < m; ++i) {
+    for (std::uint32_t i : Members(lateUpdaters_, kLateUpdatePhase)) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledCalled_ && !c->destroying_) c->LateUpdate();
     }
@@ -151,14 +149,35 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::StartPending() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<std::uint32_t>& pending = Members(unstarted_, 0);
+    bool anyStarted = false;
+    for (std::uint32_t i : pending) {
         Component* c = components_[i];
         if (c && !c->started_ && c->enabledCalled_ && !c->destroying_) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
     }
+    // Started components never start again; the places of the others stay in order.
+    if (anyStarted) {
+        std::erase_if(unstarted_.places, [this](std::uint32_t i) {
+            return components_[i] == nullptr || components_[i]->started_;
+        });
+    }
+}
+
+const std::vector<std::uint32_t>& Engine::Members(PhaseMembers& members, std::uint8_t phase) {
+    if (members.version == componentsVersion_) return members.places;
+    members.version = componentsVersion_;
+    members.places.clear();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const Component* c = components_[i];
+        if (c == nullptr) continue;
+        const bool visits = phase == 0 ? !c->started_ : (c->framePhases_ & phase) != 0;
+        if (visits) members.places.push_back(static_cast<std::uint32_t>(i));
+    }
+    return members.places;
 }
 
 void Engine::RunFixedSteps() {
@@ -166,8 +185,7 @@ void Engine::RunFixedSteps() {
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::uint32_t i : Members(fixedUpdaters_, kFixedUpdatePhase)) {
             Component* c = components_[i];
             if (c && c->started_ && c->enabledCalled_ && !c->destroying_) c->FixedUpdate();
         }
@@ -180,6 +198,7 @@ void Engine::RunFixedSteps() {
 void Engine::RegisterComponent(Component& c) {
     c.engineIndex_ = components_.size();
     components_.push_back(&c);
+    ++componentsVersion_;
 }
 
 void Engine::CompactComponents() {
@@ -187,6 +206,7 @@ void Engine::CompactComponents() {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
     componentsDirty_ = false;
+    ++componentsVersion_;
 }
 
 void Engine::MarkDestroying(Entity& e) {

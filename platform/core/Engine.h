@@ -96,6 +96,14 @@ private:
     void DestroyEntityTree(Entity& root);
     void DestroySceneContents(Scene& scene);
     void CompactComponents();
+    // Places in components_ of the components a loop visits: those whose type declares the
+    // phase (all of them for Start, less the started ones). Rebuilt when components_ has grown
+    // or been compacted since; the places stay valid until the next compaction.
+    struct PhaseMembers {
+        std::vector<std::uint32_t> places;
+        std::uint64_t version = 0;
+    };
+    const std::vector<std::uint32_t>& Members(PhaseMembers& members, std::uint8_t phase);
     bool ReplaceActiveScene(std::unique_ptr<Scene> scene, const DataNode& root,
                             const std::string& file, std::string& error);
 
@@ -109,6 +117,11 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
+    std::uint64_t componentsVersion_ = 1;  // grows when components_ grows or is compacted
+    PhaseMembers unstarted_;
+    PhaseMembers fixedUpdaters_;
+    PhaseMembers updaters_;
+    PhaseMembers lateUpdaters_;
     std::vector<std::pair<double, SlotPtr>> delayedDestroys_;
     std::vector<SlotPtr> pendingDestroys_;
     std::string failure_;

@@ -105,7 +105,11 @@ void Entity::OnParentChanged() {
 Component* Entity::Attach(std::unique_ptr<Component> component, bool wake) {
     Component* raw = component.get();
     raw->entity_ = this;
-    if (!raw->GetTypeInfo()) raw->SetTypeInfo(TypeRegistry::Get().Find(typeid(*raw)));
+    const TypeInfo* exact = TypeRegistry::Get().Find(typeid(*raw));
+    if (!raw->GetTypeInfo()) raw->SetTypeInfo(exact);
+    // The registration of the object's own type knows its call-backs; an unregistered type
+    // keeps what AddComponent<T> found, or all of them.
+    if (exact && exact->IsComponent()) raw->framePhases_ = exact->GetFramePhases();
     components_.push_back(std::move(component));
     NoteStructureChange();
     if (Engine* engine = Engine::TryGet()) engine->RegisterComponent(*raw);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -63,6 +64,7 @@ public:
     T* AddComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
+        c->framePhases_ = FramePhasesOf<T>();
         Attach(std::move(c), true);
         return raw;
     }

@@ -173,6 +173,7 @@ TypeBuilder<T> RegisterType(std::string name) {
         kind = TypeInfo::Kind::Object;
     }
     TypeInfo& info = reg.Add(std::move(name), typeid(T), kind, base);
+    if constexpr (std::is_base_of_v<Component, T>) info.SetFramePhases(FramePhasesOf<T>());
     if constexpr (std::is_base_of_v<Object, T>) {
         info.SetFromObject([](Object* o) -> void* { return static_cast<T*>(o); });
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

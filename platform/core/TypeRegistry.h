@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Value.h"
@@ -112,6 +113,9 @@ public:
     // New object of this type (objects, components and assets); nullptr when abstract.
     std::unique_ptr<Object> Create() const;
     bool CanCreate() const { return static_cast<bool>(factory_); }
+    // Components: the FramePhase bits of the per-frame call-backs the type declares.
+    std::uint8_t GetFramePhases() const { return framePhases_; }
+    void SetFramePhases(std::uint8_t phases) { framePhases_ = phases; }
     // Pointer to the part of obj that has this type (obj must be one).
     void* FromObject(Object* obj) const { return fromObject_(obj); }
     const void* FromObject(const Object* obj) const {
@@ -140,6 +144,7 @@ private:
     std::vector<OpInfo> ops_;
     std::function<std::unique_ptr<Object>()> factory_;
     std::function<void*(Object*)> fromObject_;
+    std::uint8_t framePhases_ = kAllFramePhases;
 };
 
 // Names and values of a registered enumeration.

@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
 #include "tests/platform/core/Recorder.h"
 #include "tests/support/TestEngine.h"
 
@@ -37,6 +39,31 @@ public:
     }
 };
 
+// Components that declare their per-frame call-backs in different ways; each notes its name.
+class OwnLateUpdate : public Component {
+public:
+    void LateUpdate() override { Journal().push_back("own.LateUpdate"); }
+};
+class BaseFixedUpdate : public Component {
+public:
+    void FixedUpdate() override { Journal().push_back(name + ".FixedUpdate"); }
+    std::string name = "base";
+};
+class FixedUpdateFromBase : public BaseFixedUpdate {
+public:
+    FixedUpdateFromBase() { name = "derived"; }
+};
+class OverloadedUpdate : public Component {
+public:
+    void Update() override { Journal().push_back("overloaded.Update"); }
+    void Update(int) {}
+};
+class UpdateByName : public Component {
+public:
+    void Update() override { Journal().push_back("byName.Update"); }
+};
+class NoCallBacks : public Component {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +86,28 @@ TEST_F(LifecycleTest, FrameOrderFollowsTheDocumentedPhases) {
     engine.RunFrames(1);
     expected = {"r.FixedUpdate",   "r.routine.fixed", "r.Update",
                 "r.routine.frame", "r.LateUpdate",    "r.routine.end"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+// The engine visits only the components whose type declares a call-back; a type that has it
+// from a base, declares an overload set, or is made by the registry by name still gets it, in
+// the order the components were added.
+TEST_F(LifecycleTest, CallBacksReachEveryTypeThatDeclaresThemInAdditionOrder) {
+    RegisterType<UpdateByName>("LifecycleUpdateByName");
+    Entity& e = Entity::Create("holder");
+    e.AddComponent<NoCallBacks>();
+    e.AddComponent<FixedUpdateFromBase>();
+    e.AddComponent(*TypeRegistry::Get().Find("LifecycleUpdateByName"));
+    e.AddComponent<OwnLateUpdate>();
+    e.AddComponent<OverloadedUpdate>();
+    e.AddComponent<NoCallBacks>();
+    e.AddComponent<BaseFixedUpdate>();
+    engine.RunFrames(1);  // no physics step in the first frame
+    Journal().clear();
+    engine.RunFrames(1);
+    const std::vector<std::string> expected = {"derived.FixedUpdate", "base.FixedUpdate",
+                                               "byName.Update", "overloaded.Update",
+                                               "own.LateUpdate"};
     EXPECT_EQ(Journal(), expected);
 }
 
