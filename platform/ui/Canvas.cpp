@@ -16,6 +16,15 @@ std::vector<Ref<Canvas>>& Registry() {
 }  // namespace
 
 float Canvas::GetScaleFactor() const {
+    const ScaleInputs inputs{Screen::GetWidth(), Screen::GetHeight(), scaleMode,
+                             scaleFactor,        referenceResolution, matchWidthOrHeight};
+    if (scale_ > 0 && inputs == scaleInputs_) return scale_;
+    scaleInputs_ = inputs;
+    scale_ = ComputeScaleFactor();
+    return scale_;
+}
+
+float Canvas::ComputeScaleFactor() const {
     float s = scaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
         if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
@@ -60,8 +69,13 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 bool Canvas::IsNested() const {
-    const Entity* parent = GetEntity().GetParent();
-    return parent && FindFor(*parent);
+    // Which entities carry a canvas changes only with the scenes' structure.
+    if (nestedVersion_ != Entity::GetStructureVersion()) {
+        nestedVersion_ = Entity::GetStructureVersion();
+        const Entity* parent = GetEntity().GetParent();
+        nested_ = parent && FindFor(*parent);
+    }
+    return nested_;
 }
 
 bool Canvas::IsSortingRoot() const {

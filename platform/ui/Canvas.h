@@ -8,6 +8,7 @@
 // part of its parent canvas; with it, it is drawn and hit-tested at its own sortingOrder
 // among the root canvases, and takes pointer hits only while its entity has a UIRaycaster.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -71,6 +72,24 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The last answers of IsNested (for a structure version) and GetScaleFactor (for its
+    // inputs), asked several times a frame by the layout pass.
+    struct ScaleInputs {
+        int width = 0;
+        int height = 0;
+        CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;
+        float scaleFactor = 0;
+        Vector2 referenceResolution{0};
+        float match = 0;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    float ComputeScaleFactor() const;
+    mutable std::uint64_t nestedVersion_ = 0;
+    mutable bool nested_ = false;
+    mutable ScaleInputs scaleInputs_;
+    mutable float scale_ = 0;
 };
 
 }  // namespace nw
