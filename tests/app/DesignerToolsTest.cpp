@@ -16,10 +16,13 @@
 #include "app/Subsystems.h"
 #include "game/guards/Enemy.h"
 #include "game/guards/ZFieldOfView.h"
+#include "game/level/LevelManager.h"
+#include "kit/core/ProgressManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/gfx/DebugDrawing.h"
 #include "platform/prefs/Prefs.h"
@@ -79,14 +82,20 @@ protected:
         assets_.Write("build.json", R"({"scenes": ["scenes/Splash.json", "scenes/Test.json"]})");
         assets_.Write("scenes/Splash.json", R"({"entities": []})");
         WriteLevel(MakeLevel());
+        Boot(assets_.GetPath(), 1);
+    }
+
+    // Starts an engine on build index of the assets folder and plays a few frames.
+    void Boot(const std::string& assetsDir, int index) {
+        engine_.reset();
         prefs_ = PrefsStore::Open(":memory:");
         Prefs::SetCurrent(prefs_.get());
         EngineOptions options;
-        options.assetsDir = assets_.GetPath();
+        options.assetsDir = assetsDir;
         engine_ = std::make_unique<Engine>(options);
         std::string error;
         ASSERT_TRUE(InstallSubsystems(*engine_, RunOptions{}, error)) << error;
-        ASSERT_TRUE(engine_->Boot(1, error)) << error;
+        ASSERT_TRUE(engine_->Boot(index, error)) << error;
         for (int i = 0; i < 10; ++i) engine_->RunFrame();
     }
 
@@ -242,6 +251,36 @@ TEST_F(DesignerToolsTest, ReloadingReadsTheEditedSceneAndTemplatesAndKeepsTheSel
     EXPECT_FALSE(engine_->HasFailed());
     EXPECT_EQ(Find("Guard").GetComponent<Enemy>()->walkSpeed, 2.75f);
     EXPECT_TRUE(log.Contains("walkSpeed")) << (log.GetLines().empty() ? "" : log.GetLines()[0]);
+}
+
+// A shipped level reloaded mid-play starts again as a level: progression starts it, its
+// manager is the new one and in play, its guards patrol, and nothing is logged as an error.
+TEST_F(DesignerToolsTest, AShippedLevelReloadedMidPlayPlaysOn) {
+    SceneManager scenes;
+    std::string error;
+    ASSERT_TRUE(scenes.LoadBuildList("assets", error)) << error;
+    Boot("assets", scenes.GetBuildIndex("Level3"));
+    const Vector3 start = Find("West Guard").GetTransform().GetPosition();
+    for (int i = 0; i < 360; ++i) engine_->RunFrame();
+    ASSERT_GT(glm::distance(start, Find("West Guard").GetTransform().GetPosition()), 1.0f)
+        << Find("West Guard").GetTransform().GetPosition().z << " " << start.z;
+    LogCapture log;
+    int started = 0;
+    const ListenerToken token = ProgressManager::OnLevelStarted.AddListener([&] { ++started; });
+    ASSERT_TRUE(DesignerTools::ReloadScene(*engine_));
+    for (int i = 0; i < 10; ++i) engine_->RunFrame();
+    ProgressManager::OnLevelStarted.RemoveListener(token);
+    EXPECT_EQ(started, 1);
+    LevelManager* manager = LevelManager::Instance.Get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->GetEntity().GetScene(), &GetScene());
+    EXPECT_TRUE(manager->IsLevelActive());
+    const Vector3 before = Find("West Guard").GetTransform().GetPosition();
+    for (int i = 0; i < 360; ++i) engine_->RunFrame();
+    EXPECT_GT(glm::distance(before, Find("West Guard").GetTransform().GetPosition()), 1.0f);
+    for (const std::string& line : log.GetLines()) {
+        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
