@@ -12,7 +12,7 @@ TraceRecorder::TraceRecorder() {
     logSink_ = Log::AddSink([](LogChannel, const std::string& line) {
         Trace::Emit(trace_events::Log, {{"text", line}});
     });
-    sceneLoaded_ = SceneManager::GetSceneLoaded().AddListener([](Scene* scene, LoadSceneMode) {
+    sceneLoaded_ = SceneManager::GetSceneLoaded().Connect([](Scene* scene, LoadSceneMode) {
         Trace::Emit(trace_events::SceneLoaded,
                     {{"index", scene->GetBuildIndex()}, {"name", scene->GetName()}});
     });
@@ -20,7 +20,6 @@ TraceRecorder::TraceRecorder() {
 
 TraceRecorder::~TraceRecorder() {
     Log::RemoveSink(logSink_);
-    SceneManager::GetSceneLoaded().RemoveListener(sceneLoaded_);
 }
 
 }  // namespace nw

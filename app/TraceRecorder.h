@@ -18,7 +18,7 @@ public:
 
 private:
     std::uint64_t logSink_ = 0;
-    ListenerToken sceneLoaded_;
+    EventConnection sceneLoaded_;
 };
 
 }  // namespace nw

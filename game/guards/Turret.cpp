@@ -43,7 +43,7 @@ void Turret::Start() {
         }
         return;
     }
-    targetToken_ = volume->OnEnter.AddListener(this, [this](Collider* c) { OnTargetEntered(c); });
+    targetConnection_ = volume->OnEnter.Connect(this, [this](Collider* c) { OnTargetEntered(c); });
 }
 
 void Turret::Update() {

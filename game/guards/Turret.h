@@ -112,7 +112,7 @@ private:
     Ref<Character> aimTarget_;
     int framesPassedSinceTargetCheck = 0;
     float lastShotTime = 0;
-    ListenerToken targetToken_;
+    EventConnection targetConnection_;
 };
 
 }  // namespace nw

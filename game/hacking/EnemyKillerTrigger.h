@@ -1,8 +1,8 @@
 #pragma once
 // A permanent kill zone for guards: any guard entering its trigger dies.
 
+#include "game/hacking/KillZone.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -25,7 +25,7 @@ private:
 
     Ref<CustomTrigger> trigger;
 
-    EventConnection enterConnection_;
+    KillZone killZone_;
 };
 
 }  // namespace nw

@@ -1,8 +1,8 @@
 #include "game/hacking/HackableCar.h"
 
-#include "game/guards/Enemy.h"
 #include "game/guards/Rotator.h"
 #include "game/hacking/DeviceMotion.h"
+#include "game/hacking/KillZone.h"
 #include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "platform/audio/AudioClip.h"
@@ -17,21 +17,16 @@ namespace nw {
 
 void HackableCar::OnEnable() {
     Hackable::OnEnable();
-    if (CustomTrigger* zone = killerTrigger.Get()) {
-        hitConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { HitEnemy(c); });
-    }
+    killZone_.Listen(*this, killerTrigger.Get(), [this](Collider* c) { HitEnemy(c); });
 }
 
 void HackableCar::OnDisable() {
     Hackable::OnDisable();
-    hitConnection_.Disconnect();
+    killZone_.Stop();
 }
 
 void HackableCar::HitEnemy(Collider* other) {
-    Enemy* enemy = other ? other->GetEntity().GetComponent<Enemy>() : nullptr;
-    if (!enemy) return;
-    enemy->Die(GetEntity().GetName());
-    device_detail::PlayRandomClip(carHitSFX, 0.3f);
+    if (KillZone::KillGuard(other, *this)) device_detail::PlayRandomClip(carHitSFX, 0.3f);
 }
 
 void HackableCar::HackAction() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/hacking/Hackable.h"
-#include "platform/core/GameEvent.h"
+#include "game/hacking/KillZone.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -51,7 +51,7 @@ private:
     std::vector<Ref<AudioClip>> carHitSFX;
     Ref<ParticleSystem> smokeVFX;
 
-    EventConnection hitConnection_;
+    KillZone killZone_;
     RoutineHandle drive_;
 };
 

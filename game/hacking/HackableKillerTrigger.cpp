@@ -13,13 +13,11 @@
 namespace nw {
 
 void HackableKillerTrigger::OnEnable() {
-    if (CustomTrigger* zone = killerTrigger.Get()) {
-        enterConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { Triggered(c); });
-    }
+    killZone_.Listen(*this, killerTrigger.Get(), [this](Collider* c) { Triggered(c); });
 }
 
 void HackableKillerTrigger::OnDisable() {
-    enterConnection_.Disconnect();
+    killZone_.Stop();
 }
 
 void HackableKillerTrigger::Start() {

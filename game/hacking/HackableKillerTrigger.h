@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "game/hacking/KillZone.h"
 #include "kit/camera_ui/SwitchSkins.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -58,7 +58,7 @@ private:
     // The skin a victim's ragdoll switches to, when its target skin is set.
     SwitchSkins::SwitchSkinsData switchSkinsData;
 
-    EventConnection enterConnection_;
+    KillZone killZone_;
 };
 
 }  // namespace nw

@@ -1,7 +1,7 @@
 #include "game/hacking/HackableSmashingMachine.h"
 
-#include "game/guards/Enemy.h"
 #include "game/hacking/DeviceMotion.h"
+#include "game/hacking/KillZone.h"
 #include "game/triggers/CustomTrigger.h"
 #include "kit/audio/SFXPlayer.h"
 #include "kit/motion/Yielders.h"
@@ -9,21 +9,18 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace nw {
 
 void HackableSmashingMachine::OnEnable() {
     Hackable::OnEnable();
-    if (CustomTrigger* zone = killerTrigger.Get()) {
-        hitConnection_ = zone->OnEnter.Connect(this, [this](Collider* c) { HitEnemy(c); });
-    }
+    killZone_.Listen(*this, killerTrigger.Get(), [this](Collider* c) { HitEnemy(c); });
 }
 
 void HackableSmashingMachine::OnDisable() {
     Hackable::OnDisable();
-    hitConnection_.Disconnect();
+    killZone_.Stop();
 }
 
 void HackableSmashingMachine::Start() {
@@ -32,8 +29,7 @@ void HackableSmashingMachine::Start() {
 }
 
 void HackableSmashingMachine::HitEnemy(Collider* other) {
-    Enemy* enemy = other ? other->GetEntity().GetComponent<Enemy>() : nullptr;
-    if (enemy) enemy->Die(GetEntity().GetName());
+    KillZone::KillGuard(other, *this);
 }
 
 void HackableSmashingMachine::HackAction() {

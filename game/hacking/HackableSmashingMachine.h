@@ -5,8 +5,8 @@
 // the trigger is off from the crash until the smasher is back at rest.
 
 #include "game/hacking/Hackable.h"
+#include "game/hacking/KillZone.h"
 #include "platform/base/Math.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -57,7 +57,7 @@ private:
     Ref<ParticleSystem> smokeVFX;
     Vector3 startPos{0};
 
-    EventConnection hitConnection_;
+    KillZone killZone_;
     RoutineHandle cycle_;
 };
 

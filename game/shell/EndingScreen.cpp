@@ -30,19 +30,17 @@ void EndingScreen::Awake() {
 }
 
 void EndingScreen::OnEnable() {
-    completedToken_ =
-        ProgressManager::OnLevelCompleted.AddListener(this, [this] { OnCompleted(); });
-    gameCompletedToken_ =
-        ProgressManager::OnGameCompleted.AddListener(this, [this] { OnCompleted(); });
-    if (continueButton)
-        continueToken_ = continueButton->OnClick.AddListener(this, [this] { Continue(); });
+    completedConnection_ =
+        ProgressManager::OnLevelCompleted.Connect(this, [this] { OnCompleted(); });
+    gameCompletedConnection_ =
+        ProgressManager::OnGameCompleted.Connect(this, [this] { OnCompleted(); });
+    clicks_.Add(continueButton.Get(), *this, [this] { Continue(); });
 }
 
 void EndingScreen::OnDisable() {
-    ProgressManager::OnLevelCompleted.RemoveListener(completedToken_);
-    ProgressManager::OnGameCompleted.RemoveListener(gameCompletedToken_);
-    if (continueButton) continueButton->OnClick.RemoveListener(continueToken_);
-    completedToken_ = gameCompletedToken_ = continueToken_ = {};
+    completedConnection_.Disconnect();
+    gameCompletedConnection_.Disconnect();
+    clicks_.Clear();
 }
 
 void EndingScreen::OnCompleted() {

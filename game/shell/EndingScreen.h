@@ -3,8 +3,9 @@
 // with the coins the player has earned. Its button goes on as the progression is set: into
 // the loop of levels when levels loop (the next level), otherwise the last level again.
 
+#include "game/shell/ButtonClicks.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
+#include "platform/core/EventConnection.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -45,7 +46,8 @@ private:
     void OnCompleted();
     void RefreshCoins();
 
-    ListenerToken completedToken_, gameCompletedToken_, continueToken_;
+    EventConnection completedConnection_, gameCompletedConnection_;
+    ButtonClicks clicks_;
 };
 
 }  // namespace nw

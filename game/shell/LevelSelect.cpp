@@ -35,12 +35,11 @@ void LevelSelect::Awake() {
 }
 
 void LevelSelect::OnEnable() {
-    if (closeButton) closeToken_ = closeButton->OnClick.AddListener(this, [this] { Close(); });
+    clicks_.Add(closeButton.Get(), *this, [this] { Close(); });
 }
 
 void LevelSelect::OnDisable() {
-    if (closeButton) closeButton->OnClick.RemoveListener(closeToken_);
-    closeToken_ = {};
+    clicks_.Clear();
 }
 
 bool LevelSelect::IsOpen() const {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "game/shell/ButtonClicks.h"
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameEvent.h"
@@ -69,7 +70,7 @@ private:
     Vector2 GetCardPosition(int index) const;
 
     std::vector<Ref<Entity>> cards_;
-    ListenerToken closeToken_;
+    ButtonClicks clicks_;
 };
 
 }  // namespace nw

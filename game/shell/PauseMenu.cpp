@@ -13,45 +13,26 @@
 
 namespace nw {
 
-namespace {
-
-void Listen(Ref<Button>& button, ListenerToken& token, Component* owner,
-            std::function<void()> action) {
-    if (button) token = button->OnClick.AddListener(owner, std::move(action));
-}
-
-void Unlisten(Ref<Button>& button, ListenerToken& token) {
-    if (button) button->OnClick.RemoveListener(token);
-    token = {};
-}
-
-}  // namespace
-
 void PauseMenu::Awake() {
     if (panel) panel->SetActive(false);
     if (quitButton) quitButton->GetEntity().SetActive(Application::CanQuit());
 }
 
 void PauseMenu::OnEnable() {
-    Listen(pauseButton, pauseToken_, this, [this] { Pause(); });
-    Listen(resumeButton, resumeToken_, this, [this] { Resume(); });
-    Listen(restartButton, restartToken_, this, [this] { Restart(); });
-    Listen(levelsButton, levelsToken_, this, [this] {
+    clicks_.Add(pauseButton.Get(), *this, [this] { Pause(); });
+    clicks_.Add(resumeButton.Get(), *this, [this] { Resume(); });
+    clicks_.Add(restartButton.Get(), *this, [this] { Restart(); });
+    clicks_.Add(levelsButton.Get(), *this, [this] {
         if (levelSelect) levelSelect->Open();
     });
-    Listen(settingsButton, settingsToken_, this, [this] {
+    clicks_.Add(settingsButton.Get(), *this, [this] {
         if (settings) settings->Open();
     });
-    Listen(quitButton, quitToken_, this, [this] { Quit(); });
+    clicks_.Add(quitButton.Get(), *this, [this] { Quit(); });
 }
 
 void PauseMenu::OnDisable() {
-    Unlisten(pauseButton, pauseToken_);
-    Unlisten(resumeButton, resumeToken_);
-    Unlisten(restartButton, restartToken_);
-    Unlisten(levelsButton, levelsToken_);
-    Unlisten(settingsButton, settingsToken_);
-    Unlisten(quitButton, quitToken_);
+    clicks_.Clear();
 }
 
 void PauseMenu::OnDestroy() {

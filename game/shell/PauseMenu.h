@@ -5,8 +5,8 @@
 // over the title it quits where the application may. The button shows only while the level
 // is in play and nothing covers it.
 
+#include "game/shell/ButtonClicks.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -53,8 +53,7 @@ public:
 private:
     bool IsLevelInPlay() const;
 
-    ListenerToken pauseToken_, resumeToken_, restartToken_, levelsToken_, settingsToken_,
-        quitToken_;
+    ButtonClicks clicks_;
 };
 
 }  // namespace nw

@@ -28,18 +28,13 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::OnEnable() {
-    if (musicButton)
-        musicToken_ = musicButton->OnClick.AddListener(this, [this] { ToggleMusic(); });
-    if (soundButton)
-        soundToken_ = soundButton->OnClick.AddListener(this, [this] { ToggleSound(); });
-    if (closeButton) closeToken_ = closeButton->OnClick.AddListener(this, [this] { Close(); });
+    clicks_.Add(musicButton.Get(), *this, [this] { ToggleMusic(); });
+    clicks_.Add(soundButton.Get(), *this, [this] { ToggleSound(); });
+    clicks_.Add(closeButton.Get(), *this, [this] { Close(); });
 }
 
 void SettingsPanel::OnDisable() {
-    if (musicButton) musicButton->OnClick.RemoveListener(musicToken_);
-    if (soundButton) soundButton->OnClick.RemoveListener(soundToken_);
-    if (closeButton) closeButton->OnClick.RemoveListener(closeToken_);
-    musicToken_ = soundToken_ = closeToken_ = {};
+    clicks_.Clear();
 }
 
 bool SettingsPanel::IsOpen() const {

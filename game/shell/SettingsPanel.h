@@ -3,8 +3,8 @@
 // states, each change reported to the analytics reporter ("music" and "sfx"), and a close
 // button. Opening and closing are reported as the menu "settings".
 
+#include "game/shell/ButtonClicks.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -45,7 +45,7 @@ public:
 private:
     void Refresh();
 
-    ListenerToken musicToken_, soundToken_, closeToken_;
+    ButtonClicks clicks_;
 };
 
 }  // namespace nw

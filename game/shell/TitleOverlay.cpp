@@ -29,24 +29,17 @@ void TitleOverlay::Awake() {
 }
 
 void TitleOverlay::OnEnable() {
-    if (playButton) playToken_ = playButton->OnClick.AddListener(this, [this] { Play(); });
-    if (levelsButton) {
-        levelsToken_ = levelsButton->OnClick.AddListener(this, [this] {
-            if (levelSelect) levelSelect->Open();
-        });
-    }
-    if (settingsButton) {
-        settingsToken_ = settingsButton->OnClick.AddListener(this, [this] {
-            if (settings) settings->Open();
-        });
-    }
+    clicks_.Add(playButton.Get(), *this, [this] { Play(); });
+    clicks_.Add(levelsButton.Get(), *this, [this] {
+        if (levelSelect) levelSelect->Open();
+    });
+    clicks_.Add(settingsButton.Get(), *this, [this] {
+        if (settings) settings->Open();
+    });
 }
 
 void TitleOverlay::OnDisable() {
-    if (playButton) playButton->OnClick.RemoveListener(playToken_);
-    if (levelsButton) levelsButton->OnClick.RemoveListener(levelsToken_);
-    if (settingsButton) settingsButton->OnClick.RemoveListener(settingsToken_);
-    playToken_ = levelsToken_ = settingsToken_ = {};
+    clicks_.Clear();
 }
 
 void TitleOverlay::OnDestroy() {

@@ -4,8 +4,8 @@
 // the level select and the settings. It shows only when the application asked for it (a
 // player's run; runs told to start a level at once skip it) and only once per run.
 
+#include "game/shell/ButtonClicks.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 
 namespace nw {
@@ -43,7 +43,7 @@ public:
     void OnDestroy() override;
 
 private:
-    ListenerToken playToken_, levelsToken_, settingsToken_;
+    ButtonClicks clicks_;
 };
 
 }  // namespace nw

@@ -58,9 +58,8 @@ void MusicPlayer::Initialize() {
     StartAudioPlayer(audioSourcePool, "MusicSources", IsMutedKey, settings->MutedByDefault,
                      {&MusicPlayer::IsMuted, &MusicPlayer::SetIsMuted, &MusicPlayer::ListenTo});
 
-    // A second Initialize in one run must not listen twice.
-    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
-    sceneLoadedToken = SceneManager::GetSceneLoaded().AddListener(&MusicPlayer::OnSceneLoaded);
+    // A second Initialize in one run replaces the first one's listener: it must not listen twice.
+    sceneLoadedConnection = SceneManager::GetSceneLoaded().Connect(&MusicPlayer::OnSceneLoaded);
 
     if (settings->DefaultTrack && settings->DefaultTrackCenterScene >= -1) {
         autoPlayDefaultTrack = true;
@@ -357,8 +356,7 @@ VelnoAudioSource* MusicPlayer::GetSource(int trackId) {
 }
 
 void MusicPlayer::ResetForTesting() {
-    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
-    sceneLoadedToken = {};
+    sceneLoadedConnection.Disconnect();
     settings.Reset();
     initialized = false;
     audioSourcePool = VelnoAudioSourcePool();

@@ -122,7 +122,7 @@ private:
     static inline int lastID = -1;
     static inline bool isMuted = false;
     static inline bool autoPlayDefaultTrack = false;
-    static inline ListenerToken sceneLoadedToken;
+    static inline EventConnection sceneLoadedConnection;
 };
 
 }  // namespace nw

@@ -68,9 +68,8 @@ void ProgressManager::Initialize() {
         curLevelNumber = activeIndex - s.Level1IndexInBuild + 1;
     }
 
-    // A second Initialize in one run must not listen twice.
-    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
-    sceneLoadedToken = SceneManager::GetSceneLoaded().AddListener(&ProgressManager::OnSceneLoaded);
+    // A second Initialize in one run replaces the first one's listener: it must not listen twice.
+    sceneLoadedConnection = SceneManager::GetSceneLoaded().Connect(&ProgressManager::OnSceneLoaded);
 }
 
 void ProgressManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
@@ -166,8 +165,7 @@ void ProgressManager::ReplayCurrentLevel() {
 }
 
 void ProgressManager::ResetForTesting() {
-    if (sceneLoadedToken.IsValid()) SceneManager::GetSceneLoaded().RemoveListener(sceneLoadedToken);
-    sceneLoadedToken = {};
+    sceneLoadedConnection.Disconnect();
     for (GameEvent* e :
          {&OnLevelStarted, &OnLevelCompleted, &OnLevelFailed, &OnLevelReplayed, &OnGameCompleted}) {
         e->RemoveAllListeners();

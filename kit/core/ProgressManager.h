@@ -88,7 +88,7 @@ private:
     // Refuses a second outcome for one level, with a line naming the call.
     static bool CheckLevelInPlay(const char* operation);
 
-    static inline ListenerToken sceneLoadedToken;
+    static inline EventConnection sceneLoadedConnection;
     static inline bool levelInPlay = true;
 };
 

@@ -350,6 +350,27 @@ TEST_F(DeviceLevelTest, TheEnemyKillerTriggerKillsAGuardWalkingIn) {
     EXPECT_TRUE(Get<Enemy>("Outside").IsDead());
 }
 
+TEST_F(DeviceLevelTest, KillZonesListenOnlyWhileTheirDeviceIsEnabled) {
+    const std::pair<Component*, const char*> devices[] = {
+        {&Get<HackableCar>("Car"), "Car/Killer"},
+        {&Get<HackableSmashingMachine>("Smasher"), "Smasher/Head/Killer"},
+        {&Get<HackableKillerTrigger>("Killer"), "Killer/Zone"},
+        {&Get<EnemyKillerTrigger>("GuardKiller"), "GuardKiller/Zone"},
+    };
+    for (const auto& [device, zonePath] : devices) {
+        SCOPED_TRACE(zonePath);
+        auto& zone = Get<CustomTrigger>(zonePath);
+        const int listening = zone.OnEnter.GetListenerCount();
+        device->SetEnabled(false);
+        EXPECT_EQ(zone.OnEnter.GetListenerCount(), listening - 1);
+        // Enabled again, twice over: one listener, not one per enable.
+        device->SetEnabled(true);
+        device->SetEnabled(false);
+        device->SetEnabled(true);
+        EXPECT_EQ(zone.OnEnter.GetListenerCount(), listening);
+    }
+}
+
 // The shipped device templates, as a level designer places them.
 const char* kTemplateLevel = R"({"entities": [
   {"name": "Level", "components": [{"type": "LevelManager", "winTrigger": {"ref": "WinArea"}}]},
