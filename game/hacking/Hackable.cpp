@@ -11,6 +11,7 @@
 #include "kit/core/ProgressManager.h"
 #include "kit/motion/Yielders.h"
 #include "platform/base/Log.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -75,39 +76,30 @@ void Hackable::Start() {
 }
 
 void Hackable::ListenToProgress() {
-    if (listensToProgress_) return;
-    listensToProgress_ = true;
+    if (completedConnection_.IsConnected()) return;
     completedConnection_ =
         ProgressManager::OnLevelCompleted.Connect(this, [this] { OnLevelCompleted(); });
     failedConnection_ = ProgressManager::OnLevelFailed.Connect(this, [this] { OnLevelFailed(); });
 }
 
 void Hackable::OnDisable() {
+    // A hack running here was dropped before this call, when its routine was stopped.
     enterConnection_.Disconnect();
     exitConnection_.Disconnect();
-    if (listensToProgress_) {
-        completedConnection_.Disconnect();
-        failedConnection_.Disconnect();
-        listensToProgress_ = false;
-    }
-    // Disabling stops the hack routine; left as it was, the player's lock would stay set and
-    // no device of the level could be hacked again.
-    DropRunningHack();
+    completedConnection_.Disconnect();
+    failedConnection_.Disconnect();
 }
 
-void Hackable::DropRunningHack() {
-    if (!hackRunning_) return;
-    hackRunning_ = false;
+void Hackable::DropHack() {
     if (Player* p = player.Get()) p->SetCurrentlyHacking(false);
     SFXPlayer::Stop(hackStartSFXID, 0);
+    // Cut short by the level's outcome, the hack counts as cancelled; a device leaving play
+    // (disabled or destroyed) takes its hack with it unreported.
+    if (!ProgressManager::IsLevelInPlay()) TraceEvent(trace_events::HackCancelled);
 }
 
 void Hackable::AbandonHackAtLevelEnd() {
-    StopRoutine("Hacking");
-    if (hackRunning_) {
-        DropRunningHack();
-        TraceEvent(trace_events::HackCancelled);
-    }
+    StopRoutine("Hacking");  // drops a running hack
     ReleaseHackUIPanel();
 }
 
@@ -172,6 +164,9 @@ void Hackable::Hack() {
     if (!p || p->IsCurrentlyHacking() || !IsActiveAndEnabled()) return;
     // A level with an outcome is not hacked.
     if (!ProgressManager::IsLevelInPlay()) return;
+    // A hack of this device still running (its lock released from level data) is dropped
+    // first, so that its drop cannot release the new hack's lock or stop its sound.
+    StopRoutine("Hacking");
     p->SetCurrentlyHacking(true);
     SetClickableActive(false);
     // Looped: the clip is shorter than most hacks and must sound for the whole of one; success,
@@ -179,19 +174,24 @@ void Hackable::Hack() {
     hackStartSFXID = SFXPlayer::Play(hackInProgressSFX.Get(), 0.3f, 1, 0, 0, true);
     TraceEvent(trace_events::HackStarted);
     OnHackingStarted.Invoke();
-    StopRoutine("Hacking");
     StartRoutine(Hacking(), "Hacking");
 }
 
 Routine Hackable::Hacking() {
-    hackRunning_ = true;
+    // Until it succeeds or is cancelled, a hack whose routine is stopped (by the level's
+    // outcome, a disable or a destroy) is dropped: left set, the player's lock would keep
+    // every device of the level from being hacked again.
+    const Ref<Hackable> self(this);
+    ScopeGuard dropWhenStopped([self] {
+        if (Hackable* device = self.Get()) device->DropHack();
+    });
     if (HackingUIPanel* panel = hackingUIPanel.Get()) panel->DisplayHackingProgress(hackingTime);
     const double startTime = Time::GetTimeExact();
     const float duration = hackingTime;
     while (true) {
         // Time first: a player who starts moving in the frame the time runs out still wins.
         if (Time::GetTimeExact() + kTimeTolerance >= startTime + duration) {
-            hackRunning_ = false;
+            dropWhenStopped.Dismiss();
             isHacked = true;
             TraceEvent(trace_events::Hacked);
             HackAction();
@@ -204,7 +204,7 @@ Routine Hackable::Hacking() {
             co_await NextFrame{};
             continue;
         }
-        hackRunning_ = false;
+        dropWhenStopped.Dismiss();
         if (Player* mover = player.Get()) mover->SetCurrentlyHacking(false);
         SFXPlayer::Stop(hackStartSFXID, 0);
         SFXPlayer::Play(hackFailSFX.Get(), 0.2f, 1, 0, 0, false);

@@ -110,9 +110,10 @@ private:
     friend void RegisterGameHackingTypes();
 
     void SetClickableActive(bool active);
-    // Ends a running hack without its action: releases the player's lock and stops the
-    // in-progress sound. Nothing without a running hack.
-    void DropRunningHack();
+    // Ends a hack cut short without its action: releases the player's lock and stops the
+    // in-progress sound; traces it as cancelled when the level has its outcome. Called when
+    // the routine "Hacking" is stopped before the hack succeeds or is cancelled.
+    void DropHack();
     // The level got its outcome: a running hack is dropped (its routine stopped: no action,
     // no OnHack, no report) and the panel goes back to the pool.
     void AbandonHackAtLevelEnd();
@@ -125,8 +126,6 @@ private:
     EventConnection completedConnection_;
     EventConnection failedConnection_;
     EventConnection buttonConnection_;
-    bool listensToProgress_ = false;
-    bool hackRunning_ = false;
 };
 
 }  // namespace nw

@@ -27,10 +27,11 @@ void LevelManager::Awake() {
 void LevelManager::OnEnable() {
     // The progression listeners stay for the manager's life; adding them again on a later
     // enabling would reward a single win twice.
-    if (!listensToProgress_) {
-        listensToProgress_ = true;
-        ProgressManager::OnLevelCompleted.AddListener(this, [this] { WonCurrentLevel(); });
-        ProgressManager::OnLevelFailed.AddListener(this, [this] { LostCurrentLevel(); });
+    if (!completedConnection_.IsConnected()) {
+        completedConnection_ =
+            ProgressManager::OnLevelCompleted.Connect(this, [this] { WonCurrentLevel(); });
+        failedConnection_ =
+            ProgressManager::OnLevelFailed.Connect(this, [this] { LostCurrentLevel(); });
     }
     if (winTrigger) {
         winAreaConnection_ =

@@ -58,7 +58,8 @@ private:
     // Adds units of "coins" through the consumables manager.
     void RewardCoins(int units);
 
-    bool listensToProgress_ = false;
+    // The progression listeners, added once and kept for the manager's life.
+    EventConnection completedConnection_, failedConnection_;
     EventConnection winAreaConnection_;
 };
 

@@ -48,6 +48,36 @@ public:
     }
 };
 
+// Notes "<tag> unwound" when the routine frame holding it is destroyed.
+struct Unwind {
+    std::vector<std::string>& out;
+    std::string tag;
+    ~Unwind() { out.push_back(tag + " unwound"); }
+};
+
+// Routines whose locals report their destruction into a log that outlives the component.
+class Unwinding : public Recorder {
+public:
+    RoutineHandle self;
+
+    Routine Child(std::vector<std::string>& out) {
+        Unwind u{out, "child"};
+        for (;;) co_await NextFrame{};
+    }
+    Routine Parent(std::vector<std::string>& out) {
+        Unwind u{out, "parent"};
+        co_await Child(out);
+    }
+    Routine StopsItself(std::vector<std::string>& out) {
+        Unwind u{out, "self"};
+        co_await NextFrame{};  // lets the caller learn the handle first
+        StopRoutine(self);
+        out.push_back("went on to its wait");
+        co_await NextFrame{};
+        out.push_back("resumed");
+    }
+};
+
 class RoutineChildTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,6 +137,40 @@ TEST_F(RoutineChildTest, ChildrenEndWithTheirComponentAndMayStopTheirParent) {
     engine.RunFrames(3);
     EXPECT_EQ(nested->log, (std::vector<std::string>{"child stopped its parent"}));
     EXPECT_EQ(Engine::Get().GetRoutines().GetRunningCount(), 0u);
+}
+
+TEST_F(RoutineChildTest, AStoppedRoutineUnwindsItsFrameChildFirst) {
+    struct Case {
+        const char* how;
+        void (*stop)(Unwinding& u, RoutineHandle h);
+    };
+    const Case cases[] = {
+        {"by handle", [](Unwinding& u, RoutineHandle h) { u.StopRoutine(h); }},
+        {"by name", [](Unwinding& u, RoutineHandle) { u.StopRoutine("guarded"); }},
+        {"disabled", [](Unwinding& u, RoutineHandle) { u.SetEnabled(false); }},
+        {"deactivated", [](Unwinding& u, RoutineHandle) { u.GetEntity().SetActive(false); }},
+        {"destroyed", [](Unwinding& u, RoutineHandle) { Destroy(&u.GetEntity()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<std::string> out;
+        Unwinding& u = *Entity::Create(c.how).AddComponent<Unwinding>();
+        u.quiet = true;
+        const RoutineHandle h = u.StartRoutine(u.Parent(out), "guarded");
+        engine.RunFrames(2);
+        EXPECT_TRUE(out.empty());
+        c.stop(u, h);
+        engine.RunFrames(1);
+        EXPECT_EQ(out, (std::vector<std::string>{"child unwound", "parent unwound"}));
+    }
+
+    // A routine that stops itself unwinds when it reaches its wait, and never resumes.
+    std::vector<std::string> out;
+    Unwinding& u = *Entity::Create("self").AddComponent<Unwinding>();
+    u.quiet = true;
+    u.self = u.StartRoutine(u.StopsItself(out));
+    engine.RunFrames(2);
+    EXPECT_EQ(out, (std::vector<std::string>{"went on to its wait", "self unwound"}));
 }
 
 }  // namespace
