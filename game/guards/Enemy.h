@@ -16,6 +16,7 @@
 #include "game/guards/WaypointsHolder.h"
 #include "game/level/Character.h"
 #include "platform/base/Math.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/core/GameEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -104,8 +105,9 @@ public:
     // The distraction ended: walk back to the first patrol step and resume patrolling.
     void OnDistractEnd();
 
-    // The patrol: one run per step, then the next step. Walking steps found unreachable are
-    // skipped; when no step is left to patrol the guard stands guard where it is.
+    // The patrol: a loop over the steps, walking each (as a child routine) or turning the
+    // cone at it, then pausing. Walking steps found unreachable are skipped; when no step is
+    // left to patrol the guard stands guard where it is.
     Routine C_TraversingWaypoints();
     // Walks to the current step's point; a point that cannot be reached marks the step
     // unreachable (logged once) and ends the walk at once.
@@ -118,7 +120,7 @@ public:
     Routine C_MovingToPoint(Vector3 point, bool run, std::function<void()> onReachDestination,
                             std::function<void()> onUnreachable = {});
     // Walks back to the first patrol step (the first reachable one when it cannot be reached),
-    // turns to the starting facing and resumes the patrol.
+    // turns to the starting facing and goes on patrolling (the patrol as its child).
     Routine C_ReturningToNormalWaypoint();
 
     // Run-time state, read by owners and tests: the player found at Start, the distraction
@@ -149,9 +151,18 @@ public:
 
 private:
     void CatchThePlayer();
-    // Stops the patrol, walk, cone turn, move to a point and return (not the short body
-    // turns, which run out within 0.5 s).
+    // Stops the guard's behaviour: the patrol, the move to a distraction or the return, with
+    // the walks and moves it awaits and its cone turn (not the short body turns, which run
+    // out within 0.5 s).
     void StopEnemyRoutines();
+    // Replaces the guard's behaviour (the one routine StopEnemyRoutines stops) with behaviour.
+    void StartBehaviour(Routine behaviour, std::string name);
+    // Held by each behaviour routine: when the behaviour is stopped, its cone turn stops too.
+    // Behaviours that end by themselves first wait for their cone turn.
+    ScopeGuard<std::function<void()>> EndConeTurnWhenStopped();
+    // The behaviour of a distracted guard: the move to its point (running when run), then
+    // the cone's turn settling.
+    Routine C_FollowingDistraction(Ref<Distraction> followed, bool run);
     void DisableEnemyBehaviour();
     // Arrival at a distraction: turns the body toward its look point over 0.5 s.
     void FaceDistraction();
@@ -200,10 +211,9 @@ private:
     bool isDead = false;
     bool chasingPlayer = false;
     Vector3 startForwardDirection{0, 0, 1};
-    RoutineHandle rotatingFOVEnumerator;
-    RoutineHandle traversingEnumerator;
-    RoutineHandle movingEnumerator;
-    RoutineHandle movingToPointEnumerator;
+    // The running behaviour, and the cone turn running alongside it.
+    RoutineHandle behaviour_;
+    RoutineHandle coneTurn_;
     std::vector<WaypointsHolder::WayPoint> wayPoints;
     AnimationStates animationState = AnimationStates::Idle;
     // Patrol steps found unreachable (indexed like wayPoints, empty until one is), the

@@ -355,6 +355,21 @@ TEST_F(EnemyTest, ChaseIgnoresDistractionsAndEndsWithTheLevelWhilePatrolsGoOn) {
     EXPECT_FALSE(chaser.IsChasingPlayer());  // the level is over
 }
 
+TEST_F(EnemyTest, AChaseStopsThePatrolWithItsWalkAndItsConeTurn) {
+    StartGuardLevel("[20, 0, 20]",
+                    Patrol({"[-5, 0, 0]", "[-5, 0, 8]"}, {Step(0, 0), Step(1, 0, false, 3, 90)}) +
+                        GuardAt("Guard", "[-5, 0, 0]", WithPatrol));
+    Enemy& guard = GetGuard();
+    ASSERT_TRUE(RunUntil([&] { return ConeYaw(guard) > 20; }, 4));
+    ASSERT_EQ(guard.GetCurWaypointIndex(), 1);
+    guard.ChasePlayer();
+    const float yaw = ConeYaw(guard);
+    engine.RunSeconds(1);
+    EXPECT_FLOAT_EQ(ConeYaw(guard), yaw);
+    EXPECT_EQ(guard.GetCurWaypointIndex(), 1);
+    EXPECT_EQ(guard.GetAnimationState(), Enemy::AnimationStates::Run);
+}
+
 // Lines of the log that contain text.
 int LogLinesWith(const LogCapture& log, const std::string& text) {
     return static_cast<int>(
