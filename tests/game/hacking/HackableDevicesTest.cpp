@@ -31,14 +31,6 @@
 namespace nw::test {
 namespace {
 
-// Guards join their Character base only when their types are registered before the level's.
-struct DeviceTypesFirst {
-    DeviceTypesFirst() {
-        RegisterGameGuardsTypes();
-        RegisterHackableDeviceTypes();
-    }
-};
-
 // Devices with no hacking time (a hack succeeds the moment it starts) spread over a floor with
 // a navigation mesh, each far from the player at the origin and out of the guards' sight.
 const char* kDeviceLevel = R"({"entities": [
@@ -126,9 +118,11 @@ const char* kDoorController = R"({"type": "AnimatorController",
   "parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
   "states": [{"name": "Closed", "length": 1, "loop": true}]})";
 
-class HackableDevicesTest : private DeviceTypesFirst, public HackingFixture {
+class HackableDevicesTest : public HackingFixture {
 protected:
     HackableDevicesTest() {
+        RegisterGameGuardsTypes();
+        RegisterHackableDeviceTypes();
         InstallNavigation(engine.Get());
         // Guards carry the shipped shot sound.
         namespace fs = std::filesystem;

@@ -24,14 +24,6 @@
 namespace nw::test {
 namespace {
 
-// Guards join their Character base only when their types are registered before the level's.
-struct VehicleTypesFirst {
-    VehicleTypesFirst() {
-        RegisterGameGuardsTypes();
-        RegisterHackableDeviceTypes();
-    }
-};
-
 // A victim that records how the blast reached it, then dies as any character does.
 class DummyCharacter : public Character {
 public:
@@ -166,9 +158,11 @@ const char* kTemplateLevel = R"({"entities": [
   {"template": "templates/Guard", "name": "Target", "position": [0, 0, 16]}
 ]})";
 
-class RemoteControlledObjectTest : private VehicleTypesFirst, public HackingFixture {
+class RemoteControlledObjectTest : public HackingFixture {
 protected:
     RemoteControlledObjectTest() {
+        RegisterGameGuardsTypes();
+        RegisterHackableDeviceTypes();
         RegisterType<DummyCharacter, Character>("DummyCharacter");
         InstallNavigation(engine.Get());
         namespace fs = std::filesystem;

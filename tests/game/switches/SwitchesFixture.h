@@ -15,14 +15,10 @@
 
 namespace nw::test {
 
-// Types registered before the level types, so that the game's own types find their bases.
-struct SwitchTypesFirst {
-    SwitchTypesFirst() { RegisterGameSwitchesTypes(); }
-};
-
-class SwitchesFixture : private SwitchTypesFirst, public HackingFixture {
+class SwitchesFixture : public HackingFixture {
 protected:
     SwitchesFixture() {
+        RegisterGameSwitchesTypes();
         namespace fs = std::filesystem;
         const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
         fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
