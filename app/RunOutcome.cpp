@@ -5,15 +5,9 @@
 namespace nw {
 
 RunOutcome::RunOutcome() {
-    completed_ = ProgressManager::OnLevelCompleted.AddListener([this] { Set(Kind::Won); });
-    gameCompleted_ = ProgressManager::OnGameCompleted.AddListener([this] { Set(Kind::Won); });
-    failed_ = ProgressManager::OnLevelFailed.AddListener([this] { Set(Kind::Lost); });
-}
-
-RunOutcome::~RunOutcome() {
-    ProgressManager::OnLevelCompleted.RemoveListener(completed_);
-    ProgressManager::OnGameCompleted.RemoveListener(gameCompleted_);
-    ProgressManager::OnLevelFailed.RemoveListener(failed_);
+    completed_ = ProgressManager::OnLevelCompleted.Connect([this] { Set(Kind::Won); });
+    gameCompleted_ = ProgressManager::OnGameCompleted.Connect([this] { Set(Kind::Won); });
+    failed_ = ProgressManager::OnLevelFailed.Connect([this] { Set(Kind::Lost); });
 }
 
 int RunOutcome::GetExitStatus() const {

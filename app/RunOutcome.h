@@ -17,7 +17,6 @@ public:
 
     // Listens to level completed, game completed and level failed until destroyed.
     RunOutcome();
-    ~RunOutcome();
     RunOutcome(const RunOutcome&) = delete;
     RunOutcome& operator=(const RunOutcome&) = delete;
 
@@ -32,9 +31,9 @@ private:
         if (kind_ == Kind::None) kind_ = kind;
     }
     Kind kind_ = Kind::None;
-    ListenerToken completed_;
-    ListenerToken gameCompleted_;
-    ListenerToken failed_;
+    EventConnection completed_;
+    EventConnection gameCompleted_;
+    EventConnection failed_;
 };
 
 }  // namespace nw
