@@ -8,7 +8,9 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace nw {
 
@@ -73,7 +75,20 @@ Vector3 CameraFollow::GetFollowPoint(const Vector3& t) const {
             ahead = Vector3(n.x, 0, n.y);
         }
     }
-    return Vector3(t.x + ahead.x, GetTransform().GetPosition().y, t.z + ahead.z);
+    return Vector3(ClampToArea(t.x + ahead.x, t.x), GetTransform().GetPosition().y, t.z + ahead.z);
+}
+
+float CameraFollow::ClampToArea(float x, float targetX) const {
+    const Entity* floor = area.Get();
+    const Renderer* renderer = floor ? floor->GetComponent<Renderer>() : nullptr;
+    if (!renderer || !(laneWidth > 0)) return x;
+    const Bounds box = renderer->GetBounds();
+    const float low = box.GetMin().x + laneWidth * 0.5f;
+    const float high = box.GetMax().x - laneWidth * 0.5f;
+    const float over = low > high ? box.center.x : std::clamp(x, low, high);
+    // The target keeps at least a fifth of the lane between itself and either side.
+    const float reach = laneWidth * 0.3f;
+    return std::clamp(over, targetX - reach, targetX + reach);
 }
 
 void CameraFollow::Start() {

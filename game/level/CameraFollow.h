@@ -3,7 +3,8 @@
 // and sets the camera's distance from the rig along the camera's line of sight. The rig can
 // frame the way ahead: it then keeps a point ahead of the target, so that the target sits at
 // targetScreenHeight of the screen, and with a laneWidth it backs the camera off until that
-// many world units span the screen's width at the target.
+// many world units span the screen's width at the target. Given the level's floor as its area,
+// the rig keeps the lane's width over the floor instead of showing the void beside it.
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
@@ -33,6 +34,14 @@ public:
     // Where the target sits on the screen, as a share of its height from the bottom (0.5 is
     // the middle: the rig is on the target).
     float targetScreenHeight = 0.5f;
+    // The level's floor (the world box of its renderer): the rig's x stays where the lane's
+    // width lies over the floor (the floor's middle when the lane is the wider), yet never so
+    // far that the target comes nearer than a fifth of the lane to the screen's side. None, or
+    // no laneWidth, leaves x free.
+    Ref<Entity> area;
+    // The rig's x for follow point x and target x, clamped for the area as above (x unchanged
+    // without one).
+    float ClampToArea(float x, float targetX) const;
     // The camera's distance at which laneWidth spans a screen of the given aspect (width over
     // height) at the target; normalDistance without a camera or a lane width.
     float GetLaneDistance(float aspect) const;

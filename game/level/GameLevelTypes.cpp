@@ -111,6 +111,7 @@ void RegisterGameLevelTypes() {
         .Field("normalDistance", &CameraFollow::normalDistance)
         .Field("laneWidth", &CameraFollow::laneWidth)
         .Field("targetScreenHeight", &CameraFollow::targetScreenHeight)
+        .Field("area", &CameraFollow::area)
         .Op("ChangeDistance", &CameraFollow::ChangeDistance)
         .Op("ChangeTarget", &CameraFollow::ChangeTarget)
         .Op("ResetDistance", &CameraFollow::ResetDistance);

@@ -2,6 +2,8 @@
 
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace nw::test {
@@ -112,6 +114,39 @@ TEST_F(CameraFollowTest, FramingTheWayAheadPutsTheTargetLowAndTheLaneAcrossTheSc
         EXPECT_NEAR(left.x, 0, 0.5f);
         EXPECT_NEAR(right.x, portraitWidth, 0.5f);
     }
+}
+
+TEST_F(CameraFollowTest, GivenTheFloorTheLaneStaysOverItInsteadOfTheVoidBesideIt) {
+    struct Case {
+        float floorX, floorWidth, targetX, rigX;
+    };
+    Entity& floor = Entity::Create("Floor");
+    floor.AddComponent<MeshFilter>()->SetPrimitive(PrimitiveMesh::Cube);
+    floor.AddComponent<MeshRenderer>();
+    rig->laneWidth = 11;
+    rig->area = &floor;
+    Entity& target = Entity::Create("Target");
+    rig->ChangeTarget(&target);
+    rig->followLerpSpeed = 1000;  // the rig reaches its follow point in one step
+    // Lane 11: the rig keeps 5.5 units of floor each side where it can, and the target
+    // within 3.3 units of the middle.
+    for (const Case& c : {Case{0, 12, 1, 0.5f}, Case{0, 12, -1, -0.5f}, Case{0, 12, 0.3f, 0.3f},
+                          Case{0, 12, 5, 1.7f}, Case{0, 6, 2.5f, 0}, Case{0, 6, -3.5f, -0.2f},
+                          Case{10, 26, -1, 2.3f}, Case{10, 26, 20, 17.5f}, Case{10, 26, 12, 12}}) {
+        SCOPED_TRACE(testing::Message() << c.floorWidth << " at " << c.floorX << ", " << c.targetX);
+        floor.GetTransform().SetPosition({c.floorX, -0.1f, 10});
+        floor.GetTransform().SetLocalScale({c.floorWidth, 0.2f, 40});
+        EXPECT_NEAR(rig->ClampToArea(c.targetX, c.targetX), c.rigX, 1e-4f);
+        target.GetTransform().SetPosition({c.targetX, 0, 5});
+        rig->FixedUpdate();
+        EXPECT_NEAR(rig->GetTransform().GetPosition().x, c.rigX, 1e-4f);
+    }
+    // Without an area, or without a lane width, x is free.
+    rig->area = nullptr;
+    EXPECT_EQ(rig->ClampToArea(30, 30), 30);
+    rig->area = &floor;
+    rig->laneWidth = 0;
+    EXPECT_EQ(rig->ClampToArea(30, 30), 30);
 }
 
 using InputManagerTest = LevelFixture;
