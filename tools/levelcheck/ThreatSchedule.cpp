@@ -64,46 +64,83 @@ int ThreatSchedule::CountDeadly(int cell) const {
     return n;
 }
 
-void ThreatSchedule::MarkTriangle(std::vector<std::uint8_t>& marks, const Vector3& a,
-                                  const Vector3& b, const Vector3& c, std::uint8_t bit) const {
-    const float lo_x = std::min({a.x, b.x, c.x}) - kPlayerReach;
-    const float hi_x = std::max({a.x, b.x, c.x}) + kPlayerReach;
-    const float lo_z = std::min({a.z, b.z, c.z}) - kPlayerReach;
-    const float hi_z = std::max({a.z, b.z, c.z}) + kPlayerReach;
+ThreatSchedule::CellRange ThreatSchedule::CellsAround(float loX, float hiX, float loZ,
+                                                      float hiZ) const {
     const float s = LevelGrid::kCellSize;
-    const int x0 = std::max(0, static_cast<int>(std::floor((lo_x - grid_->GetMinX()) / s)));
-    const int x1 = std::min(grid_->GetWidth() - 1,
-                            static_cast<int>(std::floor((hi_x - grid_->GetMinX()) / s)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((lo_z - grid_->GetMinZ()) / s)));
-    const int z1 = std::min(grid_->GetDepth() - 1,
-                            static_cast<int>(std::floor((hi_z - grid_->GetMinZ()) / s)));
+    CellRange r;
+    r.x0 = std::max(0, static_cast<int>(std::floor((loX - grid_->GetMinX()) / s)));
+    r.x1 =
+        std::min(grid_->GetWidth() - 1, static_cast<int>(std::floor((hiX - grid_->GetMinX()) / s)));
+    r.z0 = std::max(0, static_cast<int>(std::floor((loZ - grid_->GetMinZ()) / s)));
+    r.z1 =
+        std::min(grid_->GetDepth() - 1, static_cast<int>(std::floor((hiZ - grid_->GetMinZ()) / s)));
+    return r;
+}
+
+void ThreatSchedule::MarkInterior(std::vector<std::uint8_t>& marks, const Vector3& a,
+                                  const Vector3& b, const Vector3& c, std::uint8_t bit) const {
     const float area = Cross(b.x - a.x, b.z - a.z, c.x - a.x, c.z - a.z);
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
+    if (!(std::abs(area) > 1e-6f)) return;
+    const CellRange r = CellsAround(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}),
+                                    std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}));
+    for (int z = r.z0; z <= r.z1; ++z) {
+        for (int x = r.x0; x <= r.x1; ++x) {
             const int cell = grid_->GetCell(x, z);
+            if (marks[cell] & bit) continue;
             const Vector3 p = grid_->GetCenter(cell);
-            bool inside = false;
-            if (std::abs(area) > 1e-6f) {
-                const float w0 = Cross(b.x - a.x, b.z - a.z, p.x - a.x, p.z - a.z);
-                const float w1 = Cross(c.x - b.x, c.z - b.z, p.x - b.x, p.z - b.z);
-                const float w2 = Cross(a.x - c.x, a.z - c.z, p.x - c.x, p.z - c.z);
-                inside = (w0 >= 0 && w1 >= 0 && w2 >= 0) || (w0 <= 0 && w1 <= 0 && w2 <= 0);
+            const float w0 = Cross(b.x - a.x, b.z - a.z, p.x - a.x, p.z - a.z);
+            const float w1 = Cross(c.x - b.x, c.z - b.z, p.x - b.x, p.z - b.z);
+            const float w2 = Cross(a.x - c.x, a.z - c.z, p.x - c.x, p.z - c.z);
+            if ((w0 >= 0 && w1 >= 0 && w2 >= 0) || (w0 <= 0 && w1 <= 0 && w2 <= 0)) {
+                marks[cell] |= bit;
             }
-            if (!inside) {
-                inside = SegmentDistance(p.x, p.z, a, b) <= kPlayerReach ||
-                         SegmentDistance(p.x, p.z, b, c) <= kPlayerReach ||
-                         SegmentDistance(p.x, p.z, c, a) <= kPlayerReach;
-            }
-            if (inside) marks[cell] |= bit;
         }
+    }
+}
+
+void ThreatSchedule::MarkReach(std::vector<std::uint8_t>& marks, const Vector3& a, const Vector3& b,
+                               std::uint8_t bit) const {
+    const CellRange r =
+        CellsAround(std::min(a.x, b.x) - kPlayerReach, std::max(a.x, b.x) + kPlayerReach,
+                    std::min(a.z, b.z) - kPlayerReach, std::max(a.z, b.z) + kPlayerReach);
+    for (int z = r.z0; z <= r.z1; ++z) {
+        for (int x = r.x0; x <= r.x1; ++x) {
+            const int cell = grid_->GetCell(x, z);
+            if (marks[cell] & bit) continue;
+            const Vector3 p = grid_->GetCenter(cell);
+            if (SegmentDistance(p.x, p.z, a, b) <= kPlayerReach) marks[cell] |= bit;
+        }
+    }
+}
+
+void ThreatSchedule::MarkMesh(std::vector<std::uint8_t>& marks, const std::vector<Vector3>& points,
+                              const std::vector<int>& triangles, std::uint8_t bit) const {
+    // The cells inside a triangle, then those within reach of the shape's outline: a cell
+    // outside the shape but within reach of an inner edge is within reach of the outline too,
+    // so the edges two triangles share need no test.
+    std::vector<std::pair<int, int>> edges;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        MarkInterior(marks, points[triangles[i]], points[triangles[i + 1]],
+                     points[triangles[i + 2]], bit);
+        for (int k = 0; k < 3; ++k) {
+            const int u = triangles[i + k], v = triangles[i + (k + 1) % 3];
+            edges.emplace_back(std::min(u, v), std::max(u, v));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i]) ++j;
+        if (j - i == 1) MarkReach(marks, points[edges[i].first], points[edges[i].second], bit);
+        i = j;
     }
 }
 
 void ThreatSchedule::MarkBox(std::vector<std::uint8_t>& marks, const Vector3& lo, const Vector3& hi,
                              std::uint8_t bit) const {
-    const Vector3 a(lo.x, 0, lo.z), b(hi.x, 0, lo.z), c(hi.x, 0, hi.z), d(lo.x, 0, hi.z);
-    MarkTriangle(marks, a, b, c, bit);
-    MarkTriangle(marks, a, c, d, bit);
+    const std::vector<Vector3> corners = {Vector3(lo.x, 0, lo.z), Vector3(hi.x, 0, lo.z),
+                                          Vector3(hi.x, 0, hi.z), Vector3(lo.x, 0, hi.z)};
+    MarkMesh(marks, corners, {0, 1, 2, 0, 2, 3}, bit);
 }
 
 void ThreatSchedule::Record(const Scene& scene, int frame) {
@@ -115,12 +152,10 @@ void ThreatSchedule::Record(const Scene& scene, int frame) {
         if (!IsLive(cone) || !cone->GetFovMesh()) return;
         const Mesh& mesh = *cone->GetFovMesh();
         const Transform& t = cone->GetEntity().GetTransform();
-        const std::vector<Vector3>& v = mesh.GetVertices();
-        const std::vector<int>& tri = mesh.GetTriangles();
-        for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
-            MarkTriangle(marks, t.TransformPoint(v[tri[i]]), t.TransformPoint(v[tri[i + 1]]),
-                         t.TransformPoint(v[tri[i + 2]]), kDeadly);
-        }
+        std::vector<Vector3> points;
+        points.reserve(mesh.GetVertices().size());
+        for (const Vector3& v : mesh.GetVertices()) points.push_back(t.TransformPoint(v));
+        MarkMesh(marks, points, mesh.GetTriangles(), kDeadly);
     };
     auto markCollider = [&](const Component* owner, std::uint8_t bit) {
         if (!IsLive(owner)) return;

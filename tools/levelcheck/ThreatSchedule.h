@@ -40,8 +40,21 @@ private:
     static constexpr std::uint8_t kDeadly = 1;
     static constexpr std::uint8_t kBlocked = 2;
     bool Get(int cell, int frame, std::uint8_t bit) const;
-    void MarkTriangle(std::vector<std::uint8_t>& marks, const Vector3& a, const Vector3& b,
+    // The grid cells whose columns and rows overlap [loX, hiX] x [loZ, hiZ], clamped.
+    struct CellRange {
+        int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    };
+    CellRange CellsAround(float loX, float hiX, float loZ, float hiZ) const;
+    // Marks the cells of the shape made of triangles (indices into points), and those within
+    // the player's reach of it.
+    void MarkMesh(std::vector<std::uint8_t>& marks, const std::vector<Vector3>& points,
+                  const std::vector<int>& triangles, std::uint8_t bit) const;
+    // Cells whose centre is inside triangle abc (in x and z).
+    void MarkInterior(std::vector<std::uint8_t>& marks, const Vector3& a, const Vector3& b,
                       const Vector3& c, std::uint8_t bit) const;
+    // Cells whose centre is within the player's reach of segment ab.
+    void MarkReach(std::vector<std::uint8_t>& marks, const Vector3& a, const Vector3& b,
+                   std::uint8_t bit) const;
     void MarkBox(std::vector<std::uint8_t>& marks, const Vector3& lo, const Vector3& hi,
                  std::uint8_t bit) const;
 
