@@ -35,10 +35,19 @@ Rect2D GetDrawnScreenRect(const UIRect& rect) {
 
 }  // namespace
 
-Vector2 GetShiftIntoSafeArea(const Rect2D& drawn) {
+// The gap a bubble keeps from the safe area's edges, as a share of the screen's width.
+constexpr float kEdgeMargin = 0.02f;
+
+Vector2 GetShiftIntoSafeArea(const Rect2D& drawn, float margin) {
     float x = 0, y = 0, w = 0, h = 0;
     Screen::GetSafeArea(x, y, w, h);
     if (!(w > 0) || !(h > 0)) return {0, 0};
+    // The margin shrinks the area, but never below nothing.
+    const float m = std::clamp(margin, 0.0f, std::min(w, h) * 0.5f);
+    x += m;
+    y += m;
+    w -= 2 * m;
+    h -= 2 * m;
     auto shift = [](float lo, float hi, float areaLo, float areaHi) {
         // Wider than the area: centre it.
         if (hi - lo > areaHi - areaLo) return (areaLo + areaHi) * 0.5f - (lo + hi) * 0.5f;
@@ -152,7 +161,8 @@ void HackingUIPanel::UpdateScreenPosition() {
     rect->SetScreenPosition(point);
     // A device near the screen's edge must not push its bubble or bar off it: the panel
     // slides back until what it draws lies inside the safe area.
-    rect->SetScreenPosition(point + GetShiftIntoSafeArea(GetDrawnScreenRect(*rect)));
+    rect->SetScreenPosition(
+        point + GetShiftIntoSafeArea(GetDrawnScreenRect(*rect), Screen::GetWidth() * kEdgeMargin));
 }
 
 bool HackingUIPanel::IsShowingAnything() const {

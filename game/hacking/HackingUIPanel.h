@@ -82,8 +82,9 @@ private:
 };
 
 // How far a panel drawing over the screen rect drawn (pixels) must move to lie inside the
-// screen's safe area; centred on an axis where it is larger than the area.
-Vector2 GetShiftIntoSafeArea(const Rect2D& drawn);
+// screen's safe area, at least margin pixels from its edges; centred on an axis where it is
+// larger than the area. Shown bubbles keep 2 % of the screen's width.
+Vector2 GetShiftIntoSafeArea(const Rect2D& drawn, float margin = 0);
 
 // The state's name ("None", "Hack", "Hacking", "Hacked", "Canceled").
 const char* ToString(HackingUIPanel::State state);

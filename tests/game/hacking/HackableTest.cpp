@@ -323,6 +323,17 @@ TEST(HackingPanelPlacementTest, APanelOverTheEdgeSlidesBackIntoTheSafeArea) {
         EXPECT_NEAR(shift.x, c.shift.x, 1e-4f);
         EXPECT_NEAR(shift.y, c.shift.y, 1e-4f);
     }
+    // With a margin of 20 px the panel stops that far inside the area; one wider than the
+    // narrowed area is centred in it.
+    for (const Case& c :
+         {Case{{500, 500, 200, 100}, {0, 0}}, Case{{1000, 500, 200, 100}, {-180, 0}},
+          Case{{-50, 500, 200, 100}, {110, 0}}, Case{{500, 1800, 200, 100}, {0, -100}},
+          Case{{10, 10, 980, 100}, {40, 10}}}) {
+        SCOPED_TRACE(testing::Message() << "margin " << c.drawn.x << "," << c.drawn.y);
+        const Vector2 shift = GetShiftIntoSafeArea(c.drawn, 20);
+        EXPECT_NEAR(shift.x, c.shift.x, 1e-4f);
+        EXPECT_NEAR(shift.y, c.shift.y, 1e-4f);
+    }
     Screen::SetSafeArea(0, 0, 1080, 1920);
 }
 
