@@ -33,6 +33,9 @@ public:
     // Enabled and its entity active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool HasAwoken() const { return awoken_; }
+    // FramePhase bits of the call-backs its type declares (all of them for a type the engine
+    // could not see).
+    std::uint8_t GetFramePhases() const { return framePhases_; }
     bool HasStarted() const { return started_; }
     // True once Destroy was called on it or its entity.
     bool IsDestroying() const { return destroying_; }

@@ -512,8 +512,19 @@ void PhysicsSubsystem::DeliverPair(Call call, const Ref<Collider>& trigger,
 
 bool PhysicsSubsystem::CallEntity(Call call, const Ref<Collider>& receiver,
                                   const Ref<Collider>& other) {
+    // Only components whose type declares the call-back can do anything with it.
+    const std::uint8_t phase = call == Call::Enter  ? kTriggerEnterPhase
+                               : call == Call::Stay ? kTriggerStayPhase
+                                                    : kTriggerExitPhase;
+    const auto& components = receiver->GetEntity().GetAllComponents();
+    const bool anyTarget =
+        std::any_of(components.begin(), components.end(),
+                    [phase](const auto& c) { return (c->GetFramePhases() & phase) != 0; });
+    if (!anyTarget) return true;
     std::vector<Ref<Component>> targets;
-    for (const auto& c : receiver->GetEntity().GetAllComponents()) targets.emplace_back(c.get());
+    for (const auto& c : components) {
+        if (c->GetFramePhases() & phase) targets.emplace_back(c.get());
+    }
     for (const Ref<Component>& ref : targets) {
         Component* c = ref.Get();
         if (!c || !c->HasAwoken() || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;

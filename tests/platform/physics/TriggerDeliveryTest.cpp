@@ -102,6 +102,23 @@ TEST_F(TriggerDeliveryTest, TwoOverlappingTriggersEachHearTheOtherOnce) {
     EXPECT_EQ(j, (Journal{"mover.Enter(Zone)", "zone.Enter(Mover)"}));
 }
 
+// A probe that has its trigger call-backs from its base only, and one that hears nothing.
+class InheritedProbe : public TriggerProbe {};
+class DeafComponent : public Component {};
+
+// Trigger call-backs go only to components whose type declares them, which a type does
+// through a base as well; an entity with none of them costs a delivery nothing.
+TEST_F(TriggerDeliveryTest, CallBacksReachTypesThatHaveThemFromABase) {
+    Pair pair = MakeZoneAndMover({0, 0, 0});
+    DestroyImmediate(pair.mover->GetComponent<TriggerProbe>());
+    pair.mover->AddComponent<DeafComponent>();
+    pair.mover->AddComponent<InheritedProbe>()->label = "inherited";
+    DestroyImmediate(pair.zone->GetComponent<TriggerProbe>());
+    pair.zone->AddComponent<DeafComponent>();
+    engine.RunFrames(2);
+    EXPECT_EQ(TriggerJournal(), (Journal{"inherited.Enter(Zone)"}));
+}
+
 struct DoomCase {
     const char* name;
     bool doomedIsTrigger;
