@@ -156,25 +156,54 @@ bool SinksInto(const btCollisionObject& object, const btBoxShape& box,
     return true;
 }
 
-// How many shapes other has when object is a box that every one of them certainly overlaps;
-// 0 otherwise.
-int ShapesSunkInBox(const btCollisionObject& object, const btCollisionObject& other) {
-    if (object.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return 0;
-    const auto& box = *static_cast<const btBoxShape*>(object.getCollisionShape());
+// Whether shape, placed at pose, certainly overlaps the sphere object: a box, sphere or
+// capsule with its centre deep inside the sphere, or a sphere reaching deep into it.
+bool SinksInto(const btCollisionObject& object, const btSphereShape& sphere,
+               const btCollisionShape& shape, const btTransform& pose) {
+    const btScalar apart = (pose.getOrigin() - object.getWorldTransform().getOrigin()).length();
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return apart < sphere.getRadius() +
+                               static_cast<const btSphereShape&>(shape).getRadius() - kSureDepth;
+        case BOX_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return apart < sphere.getRadius() - kSureDepth;
+        default:
+            return false;
+    }
+}
+
+// How many shapes other has when object is a box or a sphere that every one of them certainly
+// overlaps; 0 otherwise.
+template <class Holder>
+int ShapesSunkIn(const btCollisionObject& object, const Holder& holder,
+                 const btCollisionObject& other) {
     const btCollisionShape& shape = *other.getCollisionShape();
     const btTransform& pose = other.getWorldTransform();
     if (shape.isCompound()) {
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         const int count = compound.getNumChildShapes();
         for (int i = 0; i < count; ++i) {
-            if (!SinksInto(object, box, *compound.getChildShape(i),
+            if (!SinksInto(object, holder, *compound.getChildShape(i),
                            pose * compound.getChildTransform(i))) {
                 return 0;
             }
         }
         return count;
     }
-    return SinksInto(object, box, shape, pose) ? 1 : 0;
+    return SinksInto(object, holder, shape, pose) ? 1 : 0;
+}
+
+int ShapesSunkIn(const btCollisionObject& object, const btCollisionObject& other) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return ShapesSunkIn(object, *static_cast<const btBoxShape*>(shape), other);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return ShapesSunkIn(object, *static_cast<const btSphereShape*>(shape), other);
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -186,7 +215,7 @@ const std::vector<std::pair<int, int>>& PhysicsWorld::Impl::Touches(btCollisionO
     const std::uint64_t revisionB = RevisionOf(b);
     const bool sameShapes =
         memo.seenAtStep != 0 && memo.revisionA == revisionA && memo.revisionB == revisionB;
-    const int sunk = std::max(ShapesSunkInBox(*a, *b), ShapesSunkInBox(*b, *a));
+    const int sunk = std::max(ShapesSunkIn(*a, *b), ShapesSunkIn(*b, *a));
     const bool known =
         sameShapes &&
         ((SamePose(memo.poseA, a->getWorldTransform()) &&

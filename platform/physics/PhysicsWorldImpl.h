@@ -126,16 +126,17 @@ struct RayScratch {
 // The last exact test of a trigger pair after a step: the touching (child on A, child on B)
 // combinations found with both objects at these poses and shape revisions. The test is a pure
 // function of them, so while neither object moves or changes the answer is reused. While one
-// object is a box that every shape of the other certainly overlaps (its centre deep inside, or
-// a sphere reaching deep in), a test that found them all touching holds at other such poses.
+// object is a box or a sphere that every shape of the other certainly overlaps (its centre deep
+// inside, or a sphere reaching deep in), a test that found them all touching holds at other
+// such poses.
 struct TouchMemo {
     btTransform poseA;
     btTransform poseB;
     std::uint64_t revisionA = 0;
     std::uint64_t revisionB = 0;
     std::uint64_t seenAtStep = 0;
-    // The test was made while one object, a box, was certainly overlapped by this many shapes
-    // of the other (all of them); 0 when it was not.
+    // The test was made while one object, a box or sphere, was certainly overlapped by this many
+    // shapes of the other (all of them); 0 when it was not.
     int sunk = 0;
     std::vector<std::pair<int, int>> touches;
 };

@@ -25,13 +25,10 @@ TEST_F(PhysicsTriggers, KinematicSphereEntersStaysAndExitsStaticBox) {
     EXPECT_EQ(perStep, expected);
 }
 
-// While a box holds every shape of a moving body deep inside, the last exact answer stands in
-// for a new test; the moment one shape is no longer certainly inside, the pair is tested again.
-TEST_F(PhysicsTriggers, ABodyMovingInsideABoxIsRetestedOnceAShapeNearsItsFaces) {
-    world.AddCollider(Trigger(Box(100, {0, 0, 0}, {4, 4, 4})));
-    BodyHandle body = Body({0, 0, 0}, true);
-    world.AddCollider(Sphere(1, {0, 0, 0}, 0.3f, body));
-    world.AddCollider(Sphere(2, {1, 0, 0}, 0.3f, body));
+// While a box or a sphere holds every shape of a moving body deep inside, the last exact answer
+// stands in for a new test; the moment one shape is no longer certainly inside, the pair is
+// tested again. Both holders reach 2 from their centre along x.
+TEST_F(PhysicsTriggers, ABodyMovingInsideABoxOrSphereIsRetestedOnceAShapeNearsItsEdge) {
     struct Step {
         float x;  // the body's position; sphere 2 sits 1 to its right
         Events expected;
@@ -39,15 +36,28 @@ TEST_F(PhysicsTriggers, ABodyMovingInsideABoxIsRetestedOnceAShapeNearsItsFaces) 
     const Step steps[] = {
         {0.0f, {Enter(100, 1), Enter(100, 2)}},
         {0.1f, {Stay(100, 1), Stay(100, 2)}},   // both deep inside: the answer is reused
-        {0.9f, {Stay(100, 1), Stay(100, 2)}},   // sphere 2 reaches the face, still in
+        {0.9f, {Stay(100, 1), Stay(100, 2)}},   // sphere 2 reaches the edge, still in
         {1.2f, {Stay(100, 1), Stay(100, 2)}},   // its centre is out, the sphere still reaches in
         {1.35f, {Exit(100, 2), Stay(100, 1)}},  // now it is out, sphere 1 still deep inside
         {0.2f, {Enter(100, 2), Stay(100, 1)}},
         {-2.4f, {Exit(100, 1), Stay(100, 2)}},
     };
-    for (const Step& step : steps) {
-        world.MoveBody(body, {{step.x, 0, 0}});
-        EXPECT_EQ(StepEvents(), step.expected) << "at x = " << step.x;
+    for (const ColliderDesc& holder :
+         {Trigger(Box(100, {0, 0, 0}, {4, 4, 4})), Trigger(Sphere(100, {0, 0, 0}, 2.0f))}) {
+        PhysicsWorld w;
+        w.AddCollider(holder);
+        BodyDesc kinematic;
+        kinematic.isKinematic = true;
+        BodyHandle body = w.AddBody(kinematic);
+        w.AddCollider(Sphere(1, {0, 0, 0}, 0.3f, body));
+        w.AddCollider(Sphere(2, {1, 0, 0}, 0.3f, body));
+        for (const Step& step : steps) {
+            w.MoveBody(body, {{step.x, 0, 0}});
+            w.Step(Dt);
+            EXPECT_EQ(w.GetTriggerEvents(), step.expected)
+                << (holder.shape == ColliderDesc::Shape::Box ? "box" : "sphere")
+                << " at x = " << step.x;
+        }
     }
 }
 
