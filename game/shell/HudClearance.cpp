@@ -14,19 +14,27 @@
 
 namespace nw {
 
-bool HudClearance::IsUnder(const UIRect& rect, const Vector3& feet) const {
+bool HudClearance::GetFigure(const Vector3& feet, Figure& figure) const {
     const Camera* camera = Camera::GetMain();
     if (!camera) return false;
     const Vector3 low = camera->WorldToScreenPoint(feet);
     const Vector3 high = camera->WorldToScreenPoint(feet + Vector3(0, figureHeight, 0));
     if (low.z <= 0 || high.z <= 0) return false;
-    const Rect2D area = rect.GetScreenRect();
-    const float left = std::min(low.x, high.x) - margin;
-    const float right = std::max(low.x, high.x) + margin;
-    const float bottom = std::min(low.y, high.y) - margin;
-    const float top = std::max(low.y, high.y) + margin;
-    return right >= area.x && left <= area.x + area.width && top >= area.y &&
-           bottom <= area.y + area.height;
+    figure.left = std::min(low.x, high.x) - margin;
+    figure.right = std::max(low.x, high.x) + margin;
+    figure.bottom = std::min(low.y, high.y) - margin;
+    figure.top = std::max(low.y, high.y) + margin;
+    return true;
+}
+
+bool HudClearance::Overlaps(const Figure& figure, const Rect2D& area) {
+    return figure.right >= area.x && figure.left <= area.x + area.width && figure.top >= area.y &&
+           figure.bottom <= area.y + area.height;
+}
+
+bool HudClearance::IsUnder(const UIRect& rect, const Vector3& feet) const {
+    Figure figure;
+    return GetFigure(feet, figure) && Overlaps(figure, rect.GetScreenRect());
 }
 
 void HudClearance::Start() {
@@ -45,22 +53,30 @@ void HudClearance::Start() {
 }
 
 void HudClearance::LateUpdate() {
+    // The live watchers' figures on screen, worked out once for all the elements.
+    bool measured = false;
     for (const Ref<UIElement>& ref : elements) {
         UIElement* element = ref.Get();
         if (!element) continue;
         const UIRect* rect = element->GetEntity().GetComponent<UIRect>();
         if (!rect) continue;
-        bool covered = false;
-        for (const Ref<Entity>& watcher : watchers_) {
-            const Entity* e = watcher.Get();
-            if (!e || !e->IsActiveInHierarchy()) continue;
-            // A fallen guard watches nothing.
-            if (const Enemy* guard = e->GetComponent<Enemy>(); guard && guard->IsDead()) continue;
-            if (IsUnder(*rect, e->GetTransform().GetPosition())) {
-                covered = true;
-                break;
+        if (!measured) {
+            measured = true;
+            figures_.clear();
+            for (const Ref<Entity>& watcher : watchers_) {
+                const Entity* e = watcher.Get();
+                if (!e || !e->IsActiveInHierarchy()) continue;
+                // A fallen guard watches nothing.
+                if (const Enemy* guard = e->GetComponent<Enemy>(); guard && guard->IsDead()) {
+                    continue;
+                }
+                Figure figure;
+                if (GetFigure(e->GetTransform().GetPosition(), figure)) figures_.push_back(figure);
             }
         }
+        const Rect2D area = rect->GetScreenRect();
+        const bool covered = std::any_of(figures_.begin(), figures_.end(),
+                                         [&area](const Figure& f) { return Overlaps(f, area); });
         // Show and Hide leave an element already going that way alone.
         if (covered == element->IsVisible()) {
             if (covered) {

@@ -9,6 +9,7 @@
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Rect2D.h"
 
 namespace nw {
 
@@ -35,7 +36,16 @@ public:
     void LateUpdate() override;
 
 private:
+    // A figure's extent on screen, margin included; absent behind the camera.
+    struct Figure {
+        float left, right, bottom, top;
+    };
+    // Where a figure standing at feet shows on screen, or false behind the camera.
+    bool GetFigure(const Vector3& feet, Figure& figure) const;
+    static bool Overlaps(const Figure& figure, const Rect2D& area);
+
     std::vector<Ref<Entity>> watchers_;
+    std::vector<Figure> figures_;  // scratch: the live watchers' figures this frame
 };
 
 }  // namespace nw
