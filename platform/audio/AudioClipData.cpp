@@ -95,9 +95,13 @@ std::optional<AudioClipData> AudioClipData::LoadWav(const std::string& path, std
         Fail(error, path, std::string("cannot open file (") + std::strerror(errno) + ")");
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // One read of the whole file: a music clip is megabytes, too many for a byte-wise copy.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), length);
+    if (in.bad() || length < 0 || in.gcount() != length) {
         Fail(error, path, "read error");
         return std::nullopt;
     }

@@ -65,7 +65,13 @@ bool CheckLayer(int layer, const std::string& operation) {
 }  // namespace physics_detail
 
 PhysicsWorld::Impl::Impl() {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms and are cleared
+    // when made, a cost every level start pays; a level needs far fewer, and Bullet allocates
+    // beyond a full pool on its own.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<ServiceDispatcher>(configuration.get());
     dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
