@@ -70,12 +70,16 @@ bool Resources::IsInsideAssets(const std::string& file, std::string& error) cons
     std::error_code ec;
     // A missing file leads nowhere; its reader reports it.
     if (!fs::exists(file, ec)) return true;
-    fs::path root = fs::canonical(assetsDir_, ec);
-    if (ec) {
-        error = fmt::format("{}: the assets folder {} cannot be resolved: {}", file, assetsDir_,
-                            ec.message());
-        return false;
+    if (!realAssetsDir_) {
+        fs::path resolved = fs::canonical(assetsDir_, ec);
+        if (ec) {
+            error = fmt::format("{}: the assets folder {} cannot be resolved: {}", file, assetsDir_,
+                                ec.message());
+            return false;
+        }
+        realAssetsDir_ = std::move(resolved);
     }
+    const fs::path& root = *realAssetsDir_;
     fs::path real = fs::canonical(file, ec);
     if (ec) {
         error = fmt::format("{}: cannot be resolved: {}", file, ec.message());
@@ -104,7 +108,9 @@ std::vector<std::string> Resources::ListFiles(const std::string& folder) const {
     for (auto it = fs::recursive_directory_iterator(dir, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        rel.push_back(fs::relative(it->path(), root, ec).generic_string());
+        // The walk's paths all start with root, so the name is the path below it; resolving
+        // links here (fs::relative) would cost a system call per path component and file.
+        rel.push_back(it->path().lexically_relative(root).generic_string());
     }
     std::sort(rel.begin(), rel.end());
     return rel;

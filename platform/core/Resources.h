@@ -3,9 +3,11 @@
 // the whole run. Paths are relative to assets/resources, use "/" and omit the extension.
 // LoadAll lists assets in the byte order of their paths, folders depth first.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,8 @@ private:
     std::vector<std::string> ListFiles(const std::string& folder) const;
 
     std::string assetsDir_;
+    // The assets folder with its links resolved, once it has been asked for.
+    mutable std::optional<std::filesystem::path> realAssetsDir_;
     std::map<std::string, std::unique_ptr<Asset>> cache_;
     std::map<std::string, std::string> failed_;
     std::map<std::string, Loader> loaders_;
