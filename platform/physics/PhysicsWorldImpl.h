@@ -121,6 +121,9 @@ struct RayScratch {
     std::vector<const btCollisionObject*> objects;
     std::vector<RayShape> shapes;
     std::vector<ShapeHit> hits;
+    // A fan's rays, made once per direction; false where a direction gives no ray.
+    std::vector<QueryRay> fanRays;
+    std::vector<bool> fanRayMade;
 };
 
 // The last exact test of a trigger pair after a step: the touching (child on A, child on B)

@@ -168,16 +168,19 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     const float length = std::min(maxDistance, MaxRayLength);
     btVector3 boxMin = ToBullet(origin);
     btVector3 boxMax = boxMin;
-    for (const Vector3& direction : directions) {
-        QueryRay ray;
-        if (!IsFinite(direction) || !MakeRay(origin, direction, maxDistance, ray)) continue;
+    RayScratch& s = rays;
+    s.fanRays.resize(directions.size());
+    s.fanRayMade.assign(directions.size(), false);
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        QueryRay& ray = s.fanRays[i];
+        if (!IsFinite(directions[i]) || !MakeRay(origin, directions[i], maxDistance, ray)) continue;
+        s.fanRayMade[i] = true;
         const btVector3 to = ToBullet(Vector3(ray.from + ray.unit * ray.length));
         boxMin.setMin(to);
         boxMax.setMax(to);
     }
     const btScalar pad = RayBoxPadding(length);
     const btVector3 padding(pad, pad, pad);
-    RayScratch& s = rays;
     s.objects.clear();
     s.shapes.clear();
     CandidateCollector collector(s.objects, mask, HitTriggers(policy));
@@ -186,10 +189,8 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     if (s.shapes.empty()) return;
 
     for (std::size_t i = 0; i < directions.size(); ++i) {
-        QueryRay ray;
-        if (!IsFinite(directions[i]) || !MakeRay(origin, directions[i], maxDistance, ray)) {
-            continue;
-        }
+        if (!s.fanRayMade[i]) continue;
+        const QueryRay& ray = s.fanRays[i];
         bool found = false;
         ShapeHit best;
         ShapeHit hit;
