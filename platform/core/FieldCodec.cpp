@@ -186,7 +186,7 @@ void ReadRecord(const DataNode& node, void* record, std::type_index type, LoadCo
     info->ReadFields(record, node, ctx);
 }
 
-void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
+void ReadReference(const DataNode& node, RefTarget target, std::type_index type, const void* field,
                    std::function<void(Object*)> assign, LoadContext& ctx) {
     if (node.IsNull()) {
         assign(nullptr);
@@ -234,7 +234,8 @@ void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
             return;
         }
     }
-    ctx.DeferReference(node, target == RefTarget::Entity ? nullptr : required, std::move(assign));
+    ctx.DeferReference(node, target == RefTarget::Entity ? nullptr : required, field,
+                       std::move(assign));
 }
 
 namespace {
@@ -333,8 +334,10 @@ void ReadConstant(const DataNode& node, const OpArg& arg, std::function<void(Val
             RefTarget kind = !want || want->GetName() == "Entity" ? RefTarget::Entity
                              : want->IsAsset()                    ? RefTarget::Asset
                                                                   : RefTarget::Component;
+            // Read while the listeners' targets are resolved, after every "set": nothing can
+            // read the place again, so it goes unnamed.
             ReadReference(
-                node, kind, arg.type, [assign](Object* o) { assign(Value(o)); }, ctx);
+                node, kind, arg.type, nullptr, [assign](Object* o) { assign(Value(o)); }, ctx);
             return;
         }
     }
@@ -348,6 +351,9 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
         ctx.Error(fmt::format("expected a list of listeners, got {}", node.Describe()));
         return;
     }
+    // Listeners written before (a template's, under an instance's "set") go with their
+    // targets still to be found.
+    ctx.ForgetReferencesInto(&event);
     event.GetPersistentCalls().clear();
     for (std::size_t i = 0; i < node.GetSize(); ++i) {
         const DataNode& item = node.At(i);
@@ -421,7 +427,7 @@ void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
         std::string opName = call->GetString();
         GameEventBase* ev = &event;
         LoadContext* pctx = &ctx;
-        ctx.DeferReference(refNode, nullptr, [=](Object* obj) {
+        ctx.DeferReference(refNode, nullptr, &event, [=](Object* obj) {
             const TypeInfo* type = obj ? obj->GetTypeInfo() : nullptr;
             std::vector<const OpInfo*> ops;
             if (type) {

@@ -40,9 +40,10 @@ void ReadEnum(const DataNode& node, int& out, std::type_index type, LoadContext&
 // Records: an object whose members are the record's registered fields.
 void ReadRecord(const DataNode& node, void* record, std::type_index type, LoadContext& ctx);
 // Handles: {"ref": "path", "component": "Type"} for entities and components (resolved
-// after every field is set), {"asset": "path"} for assets; null for none.
+// after every field is set), {"asset": "path"} for assets; null for none. field is where
+// assign writes.
 enum class RefTarget { Entity, Component, Asset };
-void ReadReference(const DataNode& node, RefTarget target, std::type_index type,
+void ReadReference(const DataNode& node, RefTarget target, std::type_index type, const void* field,
                    std::function<void(Object*)> assign, LoadContext& ctx);
 // Events: a list of persistent calls {"target", "component", "call", "arg"}.
 void ReadEvent(const DataNode& node, GameEventBase& event, ValueKind argKind,
@@ -117,16 +118,19 @@ void ReadField(const DataNode& node, T& out, LoadContext& ctx) {
         out = static_cast<T>(v);
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_cv_t<std::remove_reference_t<decltype(*out.Get())>>;
+        ctx.ForgetReferencesInto(&out);
         ReadReference(
-            node, RefTargetOf<Target>(), typeid(Target),
+            node, RefTargetOf<Target>(), typeid(Target), &out,
             [&out](Object* o) { out = Ref<Target>(dynamic_cast<Target*>(o)); }, ctx);
     } else if constexpr (IsVector<T>::value) {
         if (!node.IsArray()) {
             ctx.Error(std::string("expected a list, got ") + node.Describe());
             return;
         }
+        ctx.ForgetReferencesInto(&out);
         out.clear();
         out.resize(node.GetSize());
+        LoadOwner owner(ctx, &out);
         for (std::size_t i = 0; i < node.GetSize(); ++i) {
             LoadPlace place(ctx, "[" + std::to_string(i) + "]");
             ReadField(node.At(i), out[i], ctx);
@@ -134,10 +138,12 @@ void ReadField(const DataNode& node, T& out, LoadContext& ctx) {
     } else if constexpr (IsSharedPtr<T>::value) {
         using Elem = typename T::element_type;
         if (node.IsNull()) {
+            ctx.ForgetReferencesInto(&out);
             out.reset();
             return;
         }
         if (!out) out = std::make_shared<Elem>();
+        LoadOwner owner(ctx, &out);
         ReadField(node, *out, ctx);
     } else if constexpr (IsEvent<T>::value) {
         ReadEventOf(node, out, ctx);

@@ -30,8 +30,11 @@ std::string LoadContext::GetPlace() const {
     return out;
 }
 
-void LoadContext::DeferReference(const DataNode& node, const TypeInfo* required,
+void LoadContext::DeferReference(const DataNode& node, const TypeInfo* required, const void* field,
                                  std::function<void(Object*)> assign) {
+    const std::size_t index = pending_.size();
+    if (field) pendingByField_.emplace(field, index);
+    for (const void* owner : owners_) pendingByField_.emplace(owner, index);
     PendingRef p;
     p.path = node.GetString("ref", "");
     p.componentType = node.GetString("component", "");
@@ -40,6 +43,12 @@ void LoadContext::DeferReference(const DataNode& node, const TypeInfo* required,
     p.place = GetPlace();
     p.assign = std::move(assign);
     pending_.push_back(std::move(p));
+}
+
+void LoadContext::ForgetReferencesInto(const void* field) {
+    auto [first, last] = pendingByField_.equal_range(field);
+    for (auto it = first; it != last; ++it) pending_[it->second].forgotten = true;
+    pendingByField_.erase(first, last);
 }
 
 Entity* LoadContext::FindByPath(const Scope& scope, const std::string& path) const {
@@ -61,7 +70,9 @@ Entity* LoadContext::FindByPath(const Scope& scope, const std::string& path) con
 
 void LoadContext::ResolveReferences() {
     // Assignments may queue more references (events resolving their targets), so walk by index.
+    pendingByField_.clear();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].forgotten) continue;
         PendingRef p = pending_[i];
         std::vector<std::string> savedPlaces = places_;
         places_.assign(1, p.place);

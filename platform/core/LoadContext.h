@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nw {
@@ -39,9 +40,17 @@ public:
 
     // Queues a reference to an entity or component by path, resolved after all fields.
     // node is {"ref": path} with an optional "component" type; required is the type the
-    // field holds (nullptr: an entity).
-    void DeferReference(const DataNode& node, const TypeInfo* required,
+    // field holds (nullptr: an entity); field is where assign writes.
+    void DeferReference(const DataNode& node, const TypeInfo* required, const void* field,
                         std::function<void(Object*)> assign);
+    // A field read a second time (an instance's "set" over its template) drops what it held:
+    // forgets the queued references that would write into it, or into the storage it owns
+    // (a list's elements, a shared record), which is about to be replaced or freed.
+    void ForgetReferencesInto(const void* field);
+    // While a field's own storage is read, references queued into it name the field as
+    // their owner; use LoadOwner for scoped pushes.
+    void PushOwner(const void* field) { owners_.push_back(field); }
+    void PopOwner() { owners_.pop_back(); }
     // Resolves every queued reference (recording errors for those that cannot be).
     void ResolveReferences();
 
@@ -53,6 +62,7 @@ private:
         Scope scope;
         std::string place;
         std::function<void(Object*)> assign;
+        bool forgotten = false;
     };
     Entity* FindByPath(const Scope& scope, const std::string& path) const;
 
@@ -61,6 +71,22 @@ private:
     std::vector<std::string> errors_;
     std::vector<Scope> scopes_;
     std::vector<PendingRef> pending_;
+    // Fields being read whose storage lies elsewhere, outermost first.
+    std::vector<const void*> owners_;
+    // Queued references by the field they write and by each field owning its storage.
+    std::unordered_multimap<const void*, std::size_t> pendingByField_;
+};
+
+// Names a field as the owner of the storage read for the lifetime of the object.
+class LoadOwner {
+public:
+    LoadOwner(LoadContext& ctx, const void* field) : ctx_(ctx) { ctx_.PushOwner(field); }
+    ~LoadOwner() { ctx_.PopOwner(); }
+    LoadOwner(const LoadOwner&) = delete;
+    LoadOwner& operator=(const LoadOwner&) = delete;
+
+private:
+    LoadContext& ctx_;
 };
 
 // Pushes a place for the lifetime of the object.

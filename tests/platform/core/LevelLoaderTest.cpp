@@ -129,6 +129,42 @@ TEST_F(LevelLoaderTest, TemplatesWithOverridesAndTemplateRelativeReferences) {
     EXPECT_FLOAT_EQ(p1->GetTransform().GetPosition().x, 5);
 }
 
+// An instance's "set" replaces what the template wrote, references still waiting to be
+// resolved among it: an emptied reference stays empty, and a longer or shorter list of
+// references or listeners is the instance's alone.
+TEST_F(LevelLoaderTest, AnInstanceSetReplacesTheTemplatesReferencesAndListeners) {
+    engine.GetAssets().Write("resources/templates/Pair.json", R"({"entity": {
+        "name": "Pair", "components": [{"type": "Recorder", "label": "root",
+            "target": {"ref": "Child"}, "items": [{"ref": "Child"}],
+            "OnPing": [{"target": "Child", "component": "Recorder", "call": "Ping"},
+                       {"target": ".", "component": "Recorder", "call": "Ping"}]}],
+        "children": [{"name": "Child", "components": [{"type": "Recorder", "label": "child"}]}]}})");
+    engine.LoadScene(R"({"entities": [
+      {"name": "Other", "components": [{"type": "Recorder", "label": "other"}]},
+      {"template": "templates/Pair", "name": "P1",
+       "set": {"Recorder.target": null,
+               "Recorder.items": [{"ref": "Other"}, {"ref": "Other"}, {"ref": "Other"}],
+               "Recorder.OnPing": []}},
+      {"template": "templates/Pair", "name": "P2",
+       "set": {"Recorder.items": [],
+               "Recorder.OnPing": [{"target": "Other", "component": "Recorder", "call": "Ping"}]}}
+    ]})");
+    Scene& scene = engine.Get().GetActiveScene();
+    Entity* other = scene.FindRoot("Other");
+    ASSERT_TRUE(other && scene.FindRoot("P1") && scene.FindRoot("P2"));
+    auto* p1 = scene.FindRoot("P1")->GetComponent<Recorder>();
+    auto* p2 = scene.FindRoot("P2")->GetComponent<Recorder>();
+    EXPECT_EQ(p1->target.Get(), nullptr);
+    EXPECT_EQ(p1->items, (std::vector<Ref<Entity>>(3, other)));
+    EXPECT_TRUE(p2->items.empty());
+    EXPECT_EQ(p2->target.Get(), scene.Find("P2/Child"));
+    Journal().clear();
+    p1->OnPing.Invoke();
+    EXPECT_TRUE(Journal().empty());
+    p2->OnPing.Invoke();
+    EXPECT_EQ(Journal(), std::vector<std::string>{"other.Ping"});
+}
+
 TEST_F(LevelLoaderTest, CloneCopiesFieldsAndRemapsInternalReferences) {
     engine.LoadScene(R"({"entities": [
       {"name": "Outside"},
