@@ -209,7 +209,9 @@ TEST_F(LevelManagerTest, TheWinCardPopsInWithTheScreenAndTheWinAreaMarkerBreathe
     EXPECT_GT(largest, 1.02f);
     EXPECT_EQ(card.GetLocalScale(), Vector3(1));
 
-    Get<LevelWinScreen>("WinScreen").Replay();
+    // Hidden, as the replay hides it before the level reloads (at the next frame, which
+    // leaves no time to watch the card), it shrinks away.
+    Get<LevelWinScreen>("WinScreen").myUIEG->Hide();
     engine.RunSeconds(0.1f);
     EXPECT_LT(card.GetLocalScale().x, 1.0f);
     EXPECT_FALSE(Get<ScaleMotionControl>("WinScreen/Panel/Card").IsVisible());
