@@ -32,6 +32,14 @@ struct FreeLists {
 
 thread_local FreeLists t_lists;
 
+// Under the address sanitizer every frame comes from and goes back to the general
+// allocator, so that a frame used after its routine ended is reported, not recycled.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule - 1;
 }
@@ -40,7 +48,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* RoutineFramePool::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || !t_lists.alive) return ::operator new(size);
+    if (!kPooled || c >= kClasses || !t_lists.alive) return ::operator new(size);
     FreeBlock*& head = t_lists.heads[c];
     if (head) {
         FreeBlock* block = head;
@@ -53,7 +61,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
 void RoutineFramePool::Free(void* memory, std::size_t size) noexcept {
     if (!memory) return;
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || !t_lists.alive) {
+    if (!kPooled || c >= kClasses || !t_lists.alive) {
         ::operator delete(memory);
         return;
     }

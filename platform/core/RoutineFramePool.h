@@ -1,7 +1,8 @@
 #pragma once
 // Recycles the memory of coroutine frames: routines start and end every frame, and a frame
 // from a free list costs far less than one from the general allocator. Frames are grouped
-// by size in steps of 64 bytes; larger frames go straight to the general allocator.
+// by size in steps of 64 bytes; larger frames go straight to the general allocator, as
+// every frame does under the address sanitizer.
 
 #include <cstddef>
 
