@@ -11,6 +11,9 @@
 // the navigation mesh and stores it in an empty mesh cache; warm_ms reads it back from the
 // cache; old_ms is the baseline, baked with a 0.1 m cell and no tiles and no cache. The
 // counters cold_vs_old and warm_vs_old are the ratios.
+//
+// BM_ParseObjectOfManyKeys parses one object of N distinct keys; its ns_per_key stays flat
+// while a repeated key is found through an index rather than a scan of the keys before it.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,7 @@
 #include "app/RunOptions.h"
 #include "app/Subsystems.h"
 #include "platform/base/Log.h"
+#include "platform/core/DataNode.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationSubsystem.h"
 #include "platform/prefs/Prefs.h"
@@ -241,6 +245,23 @@ void BM_LoadFloorLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFloorLevel)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFloorLevel)->Arg(180)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ParseObjectOfManyKeys(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i) text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    text += "}";
+    double seconds = 0;
+    for (auto _ : state) {
+        nw::DataNode root;
+        std::string error;
+        auto start = std::chrono::steady_clock::now();
+        if (!nw::ParseDataNode(text, root, error)) std::fputs(error.c_str(), stderr);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ns_per_key"] = seconds / static_cast<double>(state.iterations()) / keys * 1e9;
+}
+BENCHMARK(BM_ParseObjectOfManyKeys)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "platform/core/DataNode.h"
 
 #include <fstream>
+#include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -152,20 +154,21 @@ private:
             root_ = std::move(value);
             return &root_;
         }
-        DataNode* top = stack_.back();
-        if (top->kind_ == DataNode::Kind::Array) {
-            top->items_.push_back(std::move(value));
-            return &top->items_.back();
+        OpenContainer& top = stack_.back();
+        if (top.node->kind_ == DataNode::Kind::Array) {
+            top.node->items_.push_back(std::move(value));
+            return &top.node->items_.back();
         }
-        // A repeated key replaces the earlier value, as it always has.
-        for (auto& [k, v] : top->members_) {
-            if (k == key_) {
-                v = std::move(value);
-                return &v;
-            }
+        // A repeated key replaces the earlier value, as it always has; found through the
+        // object's index, as a scan of the members made an object of many keys take hours.
+        auto& members = top.node->members_;
+        auto [at, added] = top.keys.try_emplace(key_, members.size());
+        if (!added) {
+            members[at->second].second = std::move(value);
+            return &members[at->second].second;
         }
-        top->members_.emplace_back(std::move(key_), std::move(value));
-        return &top->members_.back().second;
+        members.emplace_back(std::move(key_), std::move(value));
+        return &members.back().second;
     }
     bool Add(DataNode value) {
         Place(std::move(value));
@@ -178,7 +181,7 @@ private:
             return false;
         }
         // Only the innermost container grows, so pointers to the outer ones stay valid.
-        stack_.push_back(Place(std::move(container)));
+        stack_.push_back({Place(std::move(container)), {}});
         return true;
     }
     bool Close() {
@@ -188,7 +191,12 @@ private:
 
     const std::string& text_;
     DataNode& root_;
-    std::vector<DataNode*> stack_;
+    // The lists and objects still open, innermost last; an object's keys by member index.
+    struct OpenContainer {
+        DataNode* node;
+        std::unordered_map<std::string, std::size_t> keys;
+    };
+    std::vector<OpenContainer> stack_;
     std::string key_;
     std::string error_;
 };

@@ -10,6 +10,17 @@
 namespace nw {
 
 void LoadContext::Error(const std::string& message) {
+    if (errors_.size() >= kMaxReportedErrors) {
+        ++errorsLeftOut_;
+        const std::string count = fmt::format("{}: and {} more error{}", file_, errorsLeftOut_,
+                                              errorsLeftOut_ == 1 ? "" : "s");
+        if (errorsLeftOut_ == 1) {
+            errors_.push_back(count);
+        } else {
+            errors_.back() = count;
+        }
+        return;
+    }
     std::string place = GetPlace();
     errors_.push_back(place.empty() ? fmt::format("{}: {}", file_, message)
                                     : fmt::format("{}: {}: {}", file_, place, message));

@@ -18,8 +18,13 @@ class LoadContext {
 public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
+    // Errors kept for the report; the rest are counted in one last line, so that a file
+    // with thousands of faults gives a short report.
+    static constexpr std::size_t kMaxReportedErrors = 20;
+
     const std::string& GetFile() const { return file_; }
-    // Records an error at the current place: "<file>: <place>: <message>".
+    // Records an error at the current place: "<file>: <place>: <message>". Past
+    // kMaxReportedErrors, the last line counts the errors left out.
     void Error(const std::string& message);
     bool HasErrors() const { return !errors_.empty(); }
     const std::vector<std::string>& GetErrors() const { return errors_; }
@@ -69,6 +74,7 @@ private:
     std::string file_;
     std::vector<std::string> places_;
     std::vector<std::string> errors_;
+    std::size_t errorsLeftOut_ = 0;
     std::vector<Scope> scopes_;
     std::vector<PendingRef> pending_;
     // Fields being read whose storage lies elsewhere, outermost first.

@@ -265,6 +265,26 @@ TEST_F(LevelLoaderTest, DataBeyondTheLimitsIsRefusedWithAShortMessage) {
     EXPECT_EQ(engine.Get().GetActiveScene().GetEntityCount(), 0u);
 }
 
+// A file with thousands of faults is reported in a few lines: the first errors, then a count
+// of the rest. A repeated key still replaces the earlier value.
+TEST_F(LevelLoaderTest, ThousandsOfFaultsGiveAShortReport) {
+    std::string fields;
+    for (int i = 0; i < 5000; ++i) fields += ", \"no" + std::to_string(i) + "\": 1";
+    const std::string error = LoadError(
+        R"({"entities": [{"name": "A", "components": [{"type": "Recorder")" + fields + "}]}]}");
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 20) << error.substr(0, 2000);
+    EXPECT_EQ(error.substr(0, error.find('\n')),
+              R"(bad.json: entity "A", component "Recorder", field "no0": Recorder has no )"
+              R"(field named "no0")");
+    EXPECT_EQ(error.substr(error.rfind('\n') + 1), "bad.json: and 4980 more errors");
+
+    engine.LoadScene(R"({"entities": [{"name": "A", "components": [
+        {"type": "Recorder", "count": 1, "label": "x", "count": 2}]}]})");
+    auto* r = engine.Get().GetActiveScene().FindRoot("A")->GetComponent<Recorder>();
+    EXPECT_EQ(r->count, 2);
+    EXPECT_EQ(r->label, "x");
+}
+
 TEST_F(LevelLoaderTest, ResourcesListInStableOrderAndRefuseEscapes) {
     engine.GetAssets().Write("resources/set/b.json", R"({"entity": {"name": "b"}})");
     engine.GetAssets().Write("resources/set/a.json", R"({"entity": {"name": "a"}})");
