@@ -67,7 +67,7 @@ private:
 // exhausting the stack, memory or time. Shipped files stay far below them.
 struct DataLimits {
     // Largest file (or text) read as level data, in bytes.
-    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     // Deepest nesting of lists and objects inside one file.
     static constexpr int kMaxNesting = 256;
 };

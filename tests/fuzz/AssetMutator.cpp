@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 namespace nw::fuzz {
 
@@ -34,6 +36,20 @@ const std::array<const char*, 22> kTokens = {
     "/*",
 };
 
+// Where a new first element can go in the first list of children at or after a place: just
+// after its "[", with the separator the element then needs. npos when there is none.
+std::size_t ChildrenListStart(const std::string& text, std::size_t from, std::string& separator) {
+    const std::string key = "\"children\": [";
+    std::size_t p = text.find(key, from);
+    if (p == std::string::npos) p = text.find(key);
+    if (p == std::string::npos) return p;
+    p += key.size();
+    std::size_t q = p;
+    while (q < text.size() && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
+    separator = q < text.size() && text[q] == ']' ? "" : ", ";
+    return p;
+}
+
 bool IsNumberChar(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'e' ||
            c == 'E' || c == '+';
@@ -45,20 +61,22 @@ std::size_t AssetMutator::Pick(std::size_t count) {
     return count == 0 ? 0 : static_cast<std::size_t>(rng_() % count);
 }
 
-std::string AssetMutator::MutateJson(const std::string& text, std::string& description) {
+std::string AssetMutator::MutateJson(const std::string& text, const std::string& self,
+                                     std::string& description) {
     std::string out = text;
     const std::size_t edits = 1 + Pick(4);
     for (std::size_t i = 0; i < edits; ++i) {
         if (!description.empty()) description += "; ";
-        out = EditOnce(out, description);
+        out = EditOnce(out, self, description);
     }
     return out;
 }
 
-std::string AssetMutator::EditOnce(const std::string& text, std::string& description) {
+std::string AssetMutator::EditOnce(const std::string& text, const std::string& self,
+                                   std::string& description) {
     std::string out = text;
     const std::size_t at = Pick(out.size() + 1);
-    switch (Pick(7)) {
+    switch (Pick(10)) {
         case 0: {
             if (out.empty()) break;
             const std::size_t p = Pick(out.size());
@@ -107,6 +125,47 @@ std::string AssetMutator::EditOnce(const std::string& text, std::string& descrip
                 std::to_string(depth) + " nested lists inserted at " + std::to_string(at);
             break;
         }
+        case 6: {
+            // A template that includes itself, twice: each copy would expand to two more.
+            std::string separator;
+            const std::size_t p = ChildrenListStart(out, at, separator);
+            if (self.empty() || p == std::string::npos) break;
+            const std::string one = "{\"template\": \"" + self + "\"}";
+            out.insert(p, one + ", " + one + separator);
+            description += "\"" + self + "\" included twice in itself at " + std::to_string(p);
+            break;
+        }
+        case 7: {
+            // A chain of entities, each the only child of the one before, just within the
+            // entity depth limit, past it, or far past it.
+            std::string separator;
+            const std::size_t p = ChildrenListStart(out, at, separator);
+            if (p == std::string::npos) break;
+            const std::size_t depth = std::array<std::size_t, 3>{40, 70, 3000}[Pick(3)];
+            std::string chain;
+            for (std::size_t i = 0; i < depth; ++i) chain += R"({"name": "E", "children": [)";
+            for (std::size_t i = 0; i < depth; ++i) chain += "]}";
+            out.insert(p, chain + separator);
+            description += "a chain of " + std::to_string(depth) + " entities inserted at " +
+                           std::to_string(p);
+            break;
+        }
+        case 8: {
+            // An object given thousands of keys: unknown fields or scene keys by the
+            // thousand, and a parse that must not slow down with each key.
+            std::size_t p = out.find('{', at);
+            if (p == std::string::npos) p = out.find('{');
+            if (p == std::string::npos) break;
+            std::size_t q = p + 1;
+            while (q < out.size() && std::isspace(static_cast<unsigned char>(out[q]))) ++q;
+            const std::size_t keys = std::array<std::size_t, 3>{5000, 70000, 250000}[Pick(3)];
+            std::string members;
+            for (std::size_t i = 0; i < keys; ++i)
+                members += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+            out.insert(p + 1, members + (q < out.size() && out[q] == '}' ? "" : ", "));
+            description += std::to_string(keys) + " keys inserted at " + std::to_string(p + 1);
+            break;
+        }
         default: {
             // A list of children duplicated in place doubles what it expands to.
             std::size_t p = out.find("\"children\": [", at);
@@ -131,14 +190,27 @@ std::string AssetMutator::EditOnce(const std::string& text, std::string& descrip
 std::string AssetMutator::MutateBytes(const std::string& bytes, std::string& description) {
     std::string out = bytes;
     if (out.empty()) return out;
+    // Runs of four or more printable bytes: the stored keys and text values.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < out.size();) {
+        std::size_t j = i;
+        while (j < out.size() && std::isprint(static_cast<unsigned char>(out[j]))) ++j;
+        if (j - i >= 4) runs.emplace_back(i, j - i);
+        i = j + 1;
+    }
+    const bool inText = !runs.empty() && Pick(2) == 0;
     const std::size_t count = 1 + Pick(8);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t p = Pick(out.size());
+        std::size_t p = Pick(out.size());
+        if (inText) {
+            const auto& [start, length] = runs[Pick(runs.size())];
+            p = start + Pick(length);
+        }
         out[p] = static_cast<char>(Pick(256));
         if (!description.empty()) description += ", ";
         description += "byte " + std::to_string(p);
     }
-    description = "overwrote " + description;
+    description = std::string("overwrote ") + (inText ? "text " : "") + description;
     return out;
 }
 

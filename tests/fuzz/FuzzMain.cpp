@@ -84,17 +84,56 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
-// The files a case may damage, relative to the assets folder; "save" is the save file.
-std::vector<std::string> ListTargets(const fs::path& assets) {
-    std::vector<std::string> targets = {"build.json", "save"};
+// The kinds of file a case may damage; each kind is picked as often as the others, so the few
+// settings modules and the one save are damaged as often as the many templates.
+enum Kind { kScene, kTemplate, kSettings, kSave, kOther, kKindCount };
+const char* const kKindNames[kKindCount] = {"scene", "template", "settings", "save", "other"};
+
+Kind KindOf(const std::string& rel) {
+    if (rel == "save") return kSave;
+    if (rel.rfind("scenes/", 0) == 0) return kScene;
+    if (rel.rfind("resources/templates/", 0) == 0) return kTemplate;
+    if (rel.find("Settings/") != std::string::npos) return kSettings;
+    return kOther;
+}
+
+// The files a case may damage, relative to the assets folder, by kind; "save" is the save file.
+std::vector<std::vector<std::string>> ListTargets(const fs::path& assets) {
+    std::vector<std::string> all = {"build.json", "save"};
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
             std::string rel = fs::relative(entry.path(), assets).generic_string();
-            if (rel != "build.json") targets.push_back(rel);
+            if (rel != "build.json") all.push_back(rel);
         }
     }
-    std::sort(targets.begin() + 2, targets.end());
-    return targets;
+    std::sort(all.begin(), all.end());
+    std::vector<std::vector<std::string>> byKind(kKindCount);
+    for (const std::string& rel : all) byKind[KindOf(rel)].push_back(rel);
+    return byKind;
+}
+
+// A template's own path as level data names it ("templates/Guard"); empty for other files.
+std::string TemplatePath(const std::string& rel) {
+    if (KindOf(rel) != kTemplate) return "";
+    std::string path = rel.substr(std::string("resources/").size());
+    return path.substr(0, path.size() - std::string(".json").size());
+}
+
+// Whether the run's output, all of it, holds a sanitizer's report: one that comes after a long
+// log would be missed by looking at the start only.
+bool HasSanitizerReport(const fs::path& output) {
+    std::ifstream in(output, std::ios::binary);
+    std::string chunk(1 << 20, '\0');
+    std::string carry;
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::string window = carry + chunk.substr(0, static_cast<std::size_t>(in.gcount()));
+        if (window.find("Sanitizer") != std::string::npos ||
+            window.find("runtime error:") != std::string::npos)
+            return true;
+        carry = window.substr(window.size() > 16 ? window.size() - 16 : 0);
+    }
+    return false;
 }
 
 // The level a case plays: the damaged scene's own, otherwise one from the seed.
@@ -108,6 +147,7 @@ int LevelFor(const std::string& target, AssetMutator& mutator) {
 }
 
 struct Outcome {
+    Kind kind = kOther;
     bool failed = false;
     bool refused = false;
     double seconds = 0;
@@ -142,7 +182,9 @@ public:
 
     Outcome RunCase(long index) {
         AssetMutator mutator(o_.seed * 1000003ull + static_cast<std::uint64_t>(index));
-        const std::string target = targets_[mutator.Pick(targets_.size())];
+        const std::vector<std::string>* files = nullptr;
+        while (!files || files->empty()) files = &targets_[mutator.Pick(kKindCount)];
+        const std::string target = (*files)[mutator.Pick(files->size())];
         const int level = LevelFor(target, mutator);
         const fs::path data = work_ / "data";
         fs::remove_all(data);
@@ -157,15 +199,17 @@ public:
         } else {
             damaged = assets_ / target;
             original = ReadFile(damaged);
-            WriteFile(damaged, mutator.MutateJson(original, what));
+            WriteFile(damaged, mutator.MutateJson(original, TemplatePath(target), what));
         }
 
         const auto start = std::chrono::steady_clock::now();
+        const fs::path log = work_ / "case.log";
         ChildResult r =
             RunChild({o_.binary, "--headless", "--level", std::to_string(level), "--frames", "90",
                       "--seed", "1", "--assets", assets_.string(), "--data-dir", data.string()},
-                     (work_ / "case.log").string(), o_.timeout);
+                     log.string(), o_.timeout);
         Outcome out;
+        out.kind = KindOf(target);
         out.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -178,8 +222,7 @@ public:
             problem = "ran longer than " + std::to_string(o_.timeout) + " s";
         } else if (r.signal != 0) {
             problem = "killed by signal " + std::to_string(r.signal);
-        } else if (r.output.find("Sanitizer") != std::string::npos ||
-                   r.output.find("runtime error:") != std::string::npos) {
+        } else if (HasSanitizerReport(log)) {
             problem = "sanitizer report";
         } else if (r.outputBytes > 4u * 1024 * 1024) {
             problem = "wrote " + std::to_string(r.outputBytes) + " bytes of output";
@@ -211,7 +254,7 @@ private:
     const Options& o_;
     fs::path work_;
     fs::path assets_;
-    std::vector<std::string> targets_;
+    std::vector<std::vector<std::string>> targets_;
     std::string save_;
 };
 
@@ -238,6 +281,7 @@ int main(int argc, char** argv) {
                     .count();
             };
             long done = 0, refused = 0, failed = 0;
+            long kindCases[kKindCount] = {}, kindRefused[kKindCount] = {};
             double longest = 0;
             for (long i = o.onlyCase >= 0 ? o.onlyCase : 0;; ++i) {
                 if (o.onlyCase >= 0 && i > o.onlyCase) break;
@@ -247,6 +291,8 @@ int main(int argc, char** argv) {
                 ++done;
                 refused += out.refused ? 1 : 0;
                 failed += out.failed ? 1 : 0;
+                ++kindCases[out.kind];
+                kindRefused[out.kind] += out.refused ? 1 : 0;
                 longest = std::max(longest, out.seconds);
             }
             std::printf(
@@ -254,6 +300,10 @@ int main(int argc, char** argv) {
                 "%ld failed; the longest run took %.2f s\n",
                 done, elapsed(), static_cast<unsigned long long>(o.seed), refused, done - refused,
                 failed, longest);
+            for (int k = 0; k < kKindCount; ++k) {
+                std::printf("  %-8s %ld cases, %ld refused to start\n", kKindNames[k], kindCases[k],
+                            kindRefused[k]);
+            }
             status = failed > 0 ? 1 : 0;
         }
     }

@@ -252,7 +252,7 @@ TEST_F(LevelLoaderTest, DataBeyondTheLimitsIsRefusedWithAShortMessage) {
         {instance("t/Wide0"), "more than 4096 template instances"},
         {instance("t/Deep0"), "templates nest deeper than 16 levels"},
         {std::string(DataLimits::kMaxFileBytes + 1, ' '),
-         "bad.json: 4194305 bytes is more than the 4194304 bytes level data may have"},
+         "bad.json: 1048577 bytes is more than the 1048576 bytes level data may have"},
         {instance("t/Link"),
          "t/Link.json: leads to " + fs::canonical(secret).string() + ", outside the assets folder"},
     };
