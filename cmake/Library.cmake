@@ -24,8 +24,12 @@ function(nw_test target dir)
     if(target STREQUAL "test_platform_gfx")
         set(label gfx)
     endif()
+    set(environment "")
+    if(target STREQUAL "test_platform_gfx" OR target STREQUAL "test_platform_window")
+        set(environment "${NW_WINDOW_TEST_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${label})
+                         PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
 endfunction()
 
 # nw_subdirectories(<dir>...): adds each listed folder; a listed folder without a
