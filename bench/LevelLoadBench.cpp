@@ -12,8 +12,10 @@
 // cache; old_ms is the baseline, baked with a 0.1 m cell and no tiles and no cache. The
 // counters cold_vs_old and warm_vs_old are the ratios.
 //
-// BM_ParseObjectOfManyKeys parses one object of N distinct keys; its ns_per_key stays flat
-// while a repeated key is found through an index rather than a scan of the keys before it.
+// BM_ParseObjectOfManyKeys parses one object of N distinct keys (60,000 of them nearly fill
+// the 1 MiB a file may have). While a repeated key is found through an index its ns_per_key
+// grows only slowly with N (the memory touched); a scan of the keys before each would make it
+// grow in proportion to N.
 
 #include <benchmark/benchmark.h>
 
@@ -261,7 +263,7 @@ void BM_ParseObjectOfManyKeys(benchmark::State& state) {
     }
     state.counters["ns_per_key"] = seconds / static_cast<double>(state.iterations()) / keys * 1e9;
 }
-BENCHMARK(BM_ParseObjectOfManyKeys)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ParseObjectOfManyKeys)->Arg(1000)->Arg(10000)->Arg(60000);
 
 }  // namespace
 
