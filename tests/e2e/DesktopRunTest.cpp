@@ -192,6 +192,7 @@ int CountColour(const PngImage& image, int r, int g, int b) {
 // the legend's swatches and the inspector's highlighted row appear, which a plain run lacks.
 TEST(DesktopRun, TheOverlayAndInspectorFlagsShowBothToolsInTheScreenshot) {
     TempDir dir;
+    NoLeakCheck windowed;
     const auto shoot = [&](const std::vector<std::string>& extra, PngImage& image) {
         std::vector<std::string> args = {"--scene",      "Level3",
                                          "--seconds",    "2",
