@@ -31,7 +31,12 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options,
     }
     engine.AddSubsystem(std::make_unique<UISubsystem>());
     InstallAudio(engine, std::move(audio));
-    InstallPhysics(engine);
+    std::string physicsError;
+    InstallPhysics(engine, &physicsError);
+    if (!physicsError.empty()) {
+        error = physicsError;
+        return false;
+    }
     InstallNavigation(engine);
     InstallSdks(engine);
     return true;

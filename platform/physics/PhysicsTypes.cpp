@@ -68,7 +68,7 @@ void RegisterPhysicsTypes() {
         .Field("twistLimit", &CharacterJoint::twistLimit_);
 }
 
-PhysicsSubsystem& InstallPhysics(Engine& engine) {
+PhysicsSubsystem& InstallPhysics(Engine& engine, std::string* settingsError) {
     RegisterPhysicsTypes();
     if (PhysicsSubsystem* existing = engine.GetSubsystem<PhysicsSubsystem>()) {
         Log::Warning("InstallPhysics: the engine already has physics; the existing one is used");
@@ -78,16 +78,21 @@ PhysicsSubsystem& InstallPhysics(Engine& engine) {
     if (Asset* asset = engine.GetResources().Load(PhysicsSettings::ResourcePath)) {
         settings = dynamic_cast<PhysicsSettings*>(asset);
         if (!settings) {
-            Log::Error(
-                fmt::format("{}: expected an asset of type PhysicsSettings, got {}; "
-                            "default physics settings are used",
-                            PhysicsSettings::ResourcePath, asset->GetTypeName()));
+            const std::string message =
+                fmt::format("{}: expected an asset of type PhysicsSettings, got {}",
+                            PhysicsSettings::ResourcePath, asset->GetTypeName());
+            Log::Error(message + "; default physics settings are used");
+            if (settingsError) *settingsError = message;
         }
     } else if (!engine.GetResources().GetLastError().empty() &&
                engine.GetResources().GetLastError().rfind("was not found", 0) != 0) {
         // A broken file was logged by the resource set; say what happens instead.
         Log::Error(fmt::format("{}: could not be read; default physics settings are used",
                                PhysicsSettings::ResourcePath));
+        if (settingsError) {
+            *settingsError = fmt::format("{}: could not be read: {}", PhysicsSettings::ResourcePath,
+                                         engine.GetResources().GetLastError());
+        }
     }
     return engine.AddSubsystem(std::make_unique<PhysicsSubsystem>(settings));
 }

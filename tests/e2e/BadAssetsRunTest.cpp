@@ -58,6 +58,22 @@ TEST(BadAssetsRun, BrokenLevelDataStopsTheRunWithAClearMessage) {
     }
 }
 
+TEST(BadAssetsRun, AnUnreadablePhysicsSettingsFileStopsTheRunNamingIt) {
+    TempDir dir;
+    std::string assets = dir.GetPath() + "/assets";
+    CopyAssets(assets);
+    WriteFile(assets + "/resources/ProjectSettings/PhysicsSettings.json",
+              R"({"type": "PhysicsSettings", "gravity": "down"})");
+    RunResult r = RunNightwire(
+        {"--headless", "--frames", "30", "--assets", assets, "--data-dir", dir.GetPath() + "/D"});
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(r.signalled);
+    EXPECT_NE(r.output.find("ProjectSettings/PhysicsSettings: could not be read: "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("gravity"), std::string::npos) << r.output;
+}
+
 TEST(BadAssetsRun, AMissingDebuggerModuleIsReportedAndNothingIsFiltered) {
     TempDir dir;
     std::string assets = dir.GetPath() + "/assets";

@@ -136,6 +136,39 @@ TEST(PhysicsSettingsTest, BadEntriesAreReportedByPlaceAndTheRestApplies) {
     EXPECT_EQ(LayerMask::NameToLayer("UI"), -1);
 }
 
+TEST(PhysicsSettingsTest, AnUnreadableSettingsFileIsReportedToTheCaller) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"wrong field type", R"({"type": "PhysicsSettings", "gravity": "down"})",
+         "ProjectSettings/PhysicsSettings: could not be read: "},
+        {"syntax", R"({"type": "PhysicsSettings",, })",
+         "ProjectSettings/PhysicsSettings: could not be read: "},
+    };
+    for (const auto& c : cases) {
+        RegisterPhysicsTestTypes();
+        LogCapture log;
+        TestEngine engine;
+        engine.GetAssets().Write("resources/ProjectSettings/PhysicsSettings.json", c.text);
+        std::string error;
+        InstallPhysics(engine.Get(), &error);
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.name << ": " << error;
+        EXPECT_EQ(Physics::GetGravity(), Vector3(0, -9.81f, 0)) << c.name;
+    }
+    // A readable file gives no error, even with entries that were refused one by one.
+    RegisterPhysicsTestTypes();
+    LogCapture log;
+    TestEngine engine;
+    engine.GetAssets().Write(
+        "resources/ProjectSettings/PhysicsSettings.json",
+        R"({"type": "PhysicsSettings", "ignoreLayerCollisions": [{"a": 40, "b": 1}]})");
+    std::string error;
+    InstallPhysics(engine.Get(), &error);
+    EXPECT_EQ(error, "");
+}
+
 TEST(PhysicsSettingsTest, WithoutASettingsFileTheDefaultsApplySilently) {
     RegisterPhysicsTestTypes();
     LogCapture log;
