@@ -184,7 +184,7 @@ int RunGame(const RunOptions& options) {
         const bool installed =
             found && InstallSubsystems(engine, run, std::move(pointer),
                                        OpenAudioOutput(run, desktop != nullptr), error);
-        if (installed) KeepNavigationMeshesIn(engine, dataDir);
+        if (installed) KeepNavigationMeshesIn(engine, dataDir, assetsDir);
         if (!installed) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;

@@ -42,9 +42,11 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options,
     return true;
 }
 
-void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir) {
+void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir,
+                            const std::string& assetsDir) {
     if (auto* navigation = engine.GetSubsystem<NavigationSubsystem>()) {
-        navigation->SetCacheFolder((std::filesystem::path(dataDir) / "navmesh-cache").string());
+        navigation->SetCacheFolder((std::filesystem::path(dataDir) / "navmesh-cache").string(),
+                                   (std::filesystem::path(assetsDir) / "navmesh").string());
     }
 }
 

@@ -22,7 +22,10 @@ bool InstallSubsystems(Engine& engine, const RunOptions& options,
 bool InstallSubsystems(Engine& engine, const RunOptions& options, std::string& error);
 
 // Baked navigation meshes are kept in dataDir's "navmesh-cache" folder and read back for
-// levels whose static geometry is unchanged.
-void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir);
+// levels whose static geometry is unchanged; the meshes baked into the game's assets
+// (assetsDir's "navmesh" folder, written by scripts/bake-navmeshes.sh) are read when the
+// cache has none.
+void KeepNavigationMeshesIn(Engine& engine, const std::string& dataDir,
+                            const std::string& assetsDir);
 
 }  // namespace nw

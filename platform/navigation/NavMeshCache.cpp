@@ -118,7 +118,8 @@ bool WriteEntry(const std::string& path, std::uint64_t key,
 
 }  // namespace
 
-NavMeshCache::NavMeshCache(std::string folder) : folder_(std::move(folder)) {}
+NavMeshCache::NavMeshCache(std::string folder, std::string shippedFolder)
+    : folder_(std::move(folder)), shippedFolder_(std::move(shippedFolder)) {}
 
 std::uint64_t NavMeshCache::KeyOf(const NavMeshBuildInput& input, const NavMeshSettings& settings) {
     Hash h;
@@ -158,6 +159,13 @@ std::unique_ptr<NavMesh> NavMeshCache::BakeOrLoad(const NavMeshBuildInput& input
     std::vector<unsigned char> stored = ReadEntry(path, key);
     if (!stored.empty()) {
         if (std::unique_ptr<NavMesh> mesh = NavMesh::FromData(stored, settings)) return mesh;
+    }
+    if (!shippedFolder_.empty()) {
+        const std::string shipped = (fs::path(shippedFolder_) / fs::path(path).filename()).string();
+        stored = ReadEntry(shipped, key);
+        if (!stored.empty()) {
+            if (std::unique_ptr<NavMesh> mesh = NavMesh::FromData(stored, settings)) return mesh;
+        }
     }
     std::unique_ptr<NavMesh> mesh = NavMesh::Bake(input, settings, error);
     if (!mesh) return nullptr;

@@ -13,10 +13,13 @@ namespace nw {
 class NavMeshCache {
 public:
     // Meshes live as "<key>.navmesh" files in folder, which is made when first written to.
-    explicit NavMeshCache(std::string folder);
+    // Meshes that ship with the game are looked for in shippedFolder (read only, may be empty)
+    // when folder has none for the key.
+    explicit NavMeshCache(std::string folder, std::string shippedFolder = {});
 
     // The mesh for input and settings: read from the folder when a mesh baked from the same
-    // input and settings is there and intact, else baked and then written there (a failed
+    // input and settings is there or in the shipped folder and intact, else baked and then
+    // written to the folder (a failed
     // write is logged as a warning; the bake is used all the same). Errors are Bake's.
     std::unique_ptr<NavMesh> BakeOrLoad(const NavMeshBuildInput& input,
                                         const NavMeshSettings& settings,
@@ -28,6 +31,7 @@ public:
 
 private:
     std::string folder_;
+    std::string shippedFolder_;
 };
 
 }  // namespace nw

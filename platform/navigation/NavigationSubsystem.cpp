@@ -43,8 +43,9 @@ bool NavigationSubsystem::BakeScene(const Scene& scene) {
     return false;
 }
 
-void NavigationSubsystem::SetCacheFolder(const std::string& folder) {
-    cache_ = folder.empty() ? nullptr : std::make_unique<NavMeshCache>(folder);
+void NavigationSubsystem::SetCacheFolder(const std::string& folder,
+                                         const std::string& shippedFolder) {
+    cache_ = folder.empty() ? nullptr : std::make_unique<NavMeshCache>(folder, shippedFolder);
 }
 
 void NavigationSubsystem::OnSceneLoaded(Scene& scene) {

@@ -34,9 +34,10 @@ public:
     // Bakes the newly loaded scene.
     void OnSceneLoaded(Scene& scene) override;
 
-    // Keeps baked meshes in folder and reads them back for unchanged levels; empty (the
-    // default) bakes every time.
-    void SetCacheFolder(const std::string& folder);
+    // Keeps baked meshes in folder and reads them back for unchanged levels, also looking in
+    // shippedFolder (the meshes baked into the game's assets); an empty folder (the default)
+    // bakes every time.
+    void SetCacheFolder(const std::string& folder, const std::string& shippedFolder = {});
 
 private:
     std::unique_ptr<NavMesh> mesh_;

@@ -73,5 +73,20 @@ TEST(DataFolderRun, TheDemoAndScriptedRunsNeverTouchThePlayersSaves) {
     EXPECT_FALSE(fs::exists(xdg + "/nightwire"));
 }
 
+// The shipped levels' navigation meshes come with the assets, so no level bakes at start.
+// When a level's floors, walls or baker settings change, run scripts/bake-navmeshes.sh.
+TEST(ShippedNavMeshes, EveryLevelLoadsItsMeshWithoutBaking) {
+    TempDir dir;
+    for (int level = 1; level <= 10; ++level) {
+        const std::string data = dir.GetPath() + "/data" + std::to_string(level);
+        RunResult r = RunNightwire(
+            {"--headless", "--level", std::to_string(level), "--seconds", "1", "--data-dir", data});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_FALSE(fs::exists(data + "/navmesh-cache"))
+            << "Level " << level
+            << " baked its navigation mesh: run scripts/bake-navmeshes.sh to ship it";
+    }
+}
+
 }  // namespace
 }  // namespace nw::test

@@ -59,6 +59,30 @@ TEST(NavMeshCacheTest, AStoredMeshIsReadBackAndADamagedOneIsBakedAgain) {
     EXPECT_NE(fs::last_write_time(path), written);
 }
 
+TEST(NavMeshCacheTest, AShippedMeshIsReadWithoutBakingOrWritingAndADamagedOneIsIgnored) {
+    test::TempDir dir;
+    const NavMeshBuildInput input = test::MakeSceneInput();
+    const NavMeshSettings settings;
+    // The shipped folder holds what a cache filled by a bake holds.
+    const NavMeshCache baking(dir.GetPath() + "/shipped");
+    std::unique_ptr<NavMesh> baked = baking.BakeOrLoad(input, settings);
+    ASSERT_NE(baked, nullptr);
+    const std::string shippedPath = baking.PathOf(NavMeshCache::KeyOf(input, settings));
+
+    const NavMeshCache cache(dir.GetPath() + "/cache", dir.GetPath() + "/shipped");
+    std::unique_ptr<NavMesh> loaded = cache.BakeOrLoad(input, settings);
+    ASSERT_NE(loaded, nullptr);
+    ExpectSameMesh(*baked, *loaded);
+    EXPECT_FALSE(fs::exists(dir.GetPath() + "/cache")) << "a shipped mesh is not copied";
+
+    // A damaged shipped file is passed over: the mesh is baked and kept in the cache folder.
+    std::fstream(shippedPath, std::ios::in | std::ios::out | std::ios::binary).seekp(40).put('x');
+    std::unique_ptr<NavMesh> rebaked = cache.BakeOrLoad(input, settings);
+    ASSERT_NE(rebaked, nullptr);
+    ExpectSameMesh(*baked, *rebaked);
+    EXPECT_TRUE(fs::exists(cache.PathOf(NavMeshCache::KeyOf(input, settings))));
+}
+
 TEST(NavMeshCacheTest, TheKeyFollowsGeometryAndSettings) {
     const NavMeshBuildInput input = test::MakeSceneInput();
     const std::uint64_t key = NavMeshCache::KeyOf(input, NavMeshSettings{});
