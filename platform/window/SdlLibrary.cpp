@@ -1,6 +1,6 @@
 #include "platform/window/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/base/SharedLibrary.h"
 
 namespace nw::sdl {
 
@@ -8,59 +8,34 @@ namespace {
 
 Api api;
 
-struct Entry {
-    const char* name;
-    void** slot;
-};
-
-template <typename F>
-void** Slot(F& function) {
-    return reinterpret_cast<void**>(&function);
-}
-
-bool Resolve(void* library, std::string& error) {
-    const Entry entries[] = {
-        {"SDL_GetError", Slot(api.GetError)},
-        {"SDL_SetHint", Slot(api.SetHint)},
-        {"SDL_InitSubSystem", Slot(api.InitSubSystem)},
-        {"SDL_QuitSubSystem", Slot(api.QuitSubSystem)},
-        {"SDL_GetCurrentVideoDriver", Slot(api.GetCurrentVideoDriver)},
-        {"SDL_GL_ResetAttributes", Slot(api.GL_ResetAttributes)},
-        {"SDL_GL_SetAttribute", Slot(api.GL_SetAttribute)},
-        {"SDL_CreateWindow", Slot(api.CreateWindow)},
-        {"SDL_DestroyWindow", Slot(api.DestroyWindow)},
-        {"SDL_GL_CreateContext", Slot(api.GL_CreateContext)},
-        {"SDL_GL_DeleteContext", Slot(api.GL_DeleteContext)},
-        {"SDL_GL_SetSwapInterval", Slot(api.GL_SetSwapInterval)},
-        {"SDL_GL_SwapWindow", Slot(api.GL_SwapWindow)},
-        {"SDL_GL_GetDrawableSize", Slot(api.GL_GetDrawableSize)},
-        {"SDL_GetWindowSize", Slot(api.GetWindowSize)},
-        {"SDL_PollEvent", Slot(api.PollEvent)},
+bool Open(std::string& error) {
+    const LibrarySymbol symbols[] = {
+        {"SDL_GetError", SymbolSlot(api.GetError)},
+        {"SDL_SetHint", SymbolSlot(api.SetHint)},
+        {"SDL_InitSubSystem", SymbolSlot(api.InitSubSystem)},
+        {"SDL_QuitSubSystem", SymbolSlot(api.QuitSubSystem)},
+        {"SDL_GetCurrentVideoDriver", SymbolSlot(api.GetCurrentVideoDriver)},
+        {"SDL_GL_ResetAttributes", SymbolSlot(api.GL_ResetAttributes)},
+        {"SDL_GL_SetAttribute", SymbolSlot(api.GL_SetAttribute)},
+        {"SDL_CreateWindow", SymbolSlot(api.CreateWindow)},
+        {"SDL_DestroyWindow", SymbolSlot(api.DestroyWindow)},
+        {"SDL_GL_CreateContext", SymbolSlot(api.GL_CreateContext)},
+        {"SDL_GL_DeleteContext", SymbolSlot(api.GL_DeleteContext)},
+        {"SDL_GL_SetSwapInterval", SymbolSlot(api.GL_SetSwapInterval)},
+        {"SDL_GL_SwapWindow", SymbolSlot(api.GL_SwapWindow)},
+        {"SDL_GL_GetDrawableSize", SymbolSlot(api.GL_GetDrawableSize)},
+        {"SDL_GetWindowSize", SymbolSlot(api.GetWindowSize)},
+        {"SDL_PollEvent", SymbolSlot(api.PollEvent)},
     };
-    for (const Entry& entry : entries) {
-        *entry.slot = dlsym(library, entry.name);
-        if (*entry.slot == nullptr) {
-            error = std::string("SDL2 lacks ") + entry.name;
-            return false;
-        }
-    }
-    return true;
+    // The library stays open for the life of the process: SDL keeps global state.
+    return OpenSharedLibrary("libSDL2-2.0.so.0", "SDL2", symbols, error);
 }
 
 }  // namespace
 
 const Api* Load(std::string& error) {
     static std::string loadError;
-    static const bool loaded = [] {
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* reason = dlerror();
-            loadError = std::string("SDL2 could not be loaded: ") + (reason ? reason : "unknown");
-            return false;
-        }
-        // The library stays open for the life of the process: SDL keeps global state.
-        return Resolve(library, loadError);
-    }();
+    static const bool loaded = Open(loadError);
     if (!loaded) {
         error = loadError;
         return nullptr;
