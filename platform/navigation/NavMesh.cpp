@@ -194,23 +194,23 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavMeshBuildInput& input,
     params.maxTiles = tilesX * tilesY;
     for (int ty = 0; ty < tilesY; ++ty) {
         for (int tx = 0; tx < tilesX; ++tx) {
-            NavTileSpec spec;
-            spec.tileX = tx;
-            spec.tileY = ty;
-            spec.borderSize = border;
-            spec.width = tiled ? tileSize + 2 * border : width;
-            spec.depth = tiled ? tileSize + 2 * border : depth;
-            rcVcopy(spec.boundsMin, bmin);
-            rcVcopy(spec.boundsMax, bmax);
+            NavTileBox box;
+            box.tileX = tx;
+            box.tileY = ty;
+            box.borderSize = border;
+            box.width = tiled ? tileSize + 2 * border : width;
+            box.depth = tiled ? tileSize + 2 * border : depth;
+            rcVcopy(box.boundsMin, bmin);
+            rcVcopy(box.boundsMax, bmax);
             if (tiled) {
-                spec.boundsMin[0] = bmin[0] + (static_cast<float>(tx * tileSize - border)) * cs;
-                spec.boundsMin[2] = bmin[2] + (static_cast<float>(ty * tileSize - border)) * cs;
-                spec.boundsMax[0] =
+                box.boundsMin[0] = bmin[0] + (static_cast<float>(tx * tileSize - border)) * cs;
+                box.boundsMin[2] = bmin[2] + (static_cast<float>(ty * tileSize - border)) * cs;
+                box.boundsMax[0] =
                     bmin[0] + (static_cast<float>((tx + 1) * tileSize + border)) * cs;
-                spec.boundsMax[2] =
+                box.boundsMax[2] =
                     bmin[2] + (static_cast<float>((ty + 1) * tileSize + border)) * cs;
             }
-            NavTileResult baked = BakeNavTile(geometry, settings, spec);
+            NavTileResult baked = BakeNavTile(geometry, settings, box);
             if (!baked.error.empty()) {
                 for (Tile& tile : tiles) dtFree(tile.data);
                 return Fail(error, baked.error);

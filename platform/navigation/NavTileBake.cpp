@@ -45,7 +45,7 @@ struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-rcConfig ConfigFor(const NavMeshSettings& settings, const NavTileSpec& spec) {
+rcConfig ConfigFor(const NavMeshSettings& settings, const NavTileBox& box) {
     const float cs = settings.cellSize;
     const float ch = settings.cellHeight;
     rcConfig cfg{};
@@ -64,12 +64,12 @@ rcConfig ConfigFor(const NavMeshSettings& settings, const NavTileSpec& spec) {
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = 6.0f * cs;
     cfg.detailSampleMaxError = ch;
-    cfg.borderSize = spec.borderSize;
-    cfg.tileSize = spec.width - 2 * spec.borderSize;
-    cfg.width = spec.width;
-    cfg.height = spec.depth;
-    rcVcopy(cfg.bmin, spec.boundsMin);
-    rcVcopy(cfg.bmax, spec.boundsMax);
+    cfg.borderSize = box.borderSize;
+    cfg.tileSize = box.width - 2 * box.borderSize;
+    cfg.width = box.width;
+    cfg.height = box.depth;
+    rcVcopy(cfg.bmin, box.boundsMin);
+    rcVcopy(cfg.bmax, box.boundsMax);
     return cfg;
 }
 
@@ -80,9 +80,9 @@ int NavWalkableRadiusCells(const NavMeshSettings& settings) {
 }
 
 NavTileResult BakeNavTile(const NavTileGeometry& geometry, const NavMeshSettings& settings,
-                          const NavTileSpec& spec) {
+                          const NavTileBox& box) {
     NavTileResult result;
-    const rcConfig cfg = ConfigFor(settings, spec);
+    const rcConfig cfg = ConfigFor(settings, box);
     BuildContext ctx;
     auto stepFailed = [&](const char* step) {
         result.error = std::string("navigation bake failed while ") + step;
@@ -178,8 +178,8 @@ NavTileResult BakeNavTile(const NavTileGeometry& geometry, const NavMeshSettings
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.maxClimb;
-    params.tileX = spec.tileX;
-    params.tileY = spec.tileY;
+    params.tileX = box.tileX;
+    params.tileY = box.tileY;
     params.tileLayer = 0;
     // The poly mesh's box is the tile's without its border.
     rcVcopy(params.bmin, pmesh->bmin);

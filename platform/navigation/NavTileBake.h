@@ -21,7 +21,7 @@ struct NavTileGeometry {
 };
 
 // One tile of the grid: its place in the tile grid and the box it bakes, border included.
-struct NavTileSpec {
+struct NavTileBox {
     int tileX = 0;
     int tileY = 0;
     float boundsMin[3] = {0, 0, 0};
@@ -45,8 +45,8 @@ struct NavTileResult {
 // The clearance of settings.agentRadius in whole cells.
 int NavWalkableRadiusCells(const NavMeshSettings& settings);
 
-// Bakes spec's box of geometry with checked settings.
+// Bakes the tile's box of geometry with checked settings.
 NavTileResult BakeNavTile(const NavTileGeometry& geometry, const NavMeshSettings& settings,
-                          const NavTileSpec& spec);
+                          const NavTileBox& box);
 
 }  // namespace nw
