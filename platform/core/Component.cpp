@@ -48,6 +48,9 @@ void Component::SetActiveState(bool activeAndEnabled) {
     }
     if (activeAndEnabled && !enabledCalled_) {
         enabledCalled_ = true;
+        if (!started_) {
+            if (Engine* e = Engine::TryGet()) e->NoteStartWanted();
+        }
         OnEnable();
     } else if (!activeAndEnabled && enabledCalled_) {
         enabledCalled_ = false;

@@ -149,6 +149,8 @@ void Engine::RunFrame(float dt) {
 }
 
 void Engine::StartPending() {
+    if (!startWanted_ && unstarted_.version == componentsVersion_) return;
+    startWanted_ = false;
     const std::vector<std::uint32_t>& pending = Members(unstarted_, 0);
     bool anyStarted = false;
     for (std::uint32_t i : pending) {

@@ -37,6 +37,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // A component that has not started yet was enabled: the next Start pass looks again.
+    void NoteStartWanted() { startWanted_ = true; }
     // The running engine (aborts when there is none); TryGet returns nullptr instead.
     static Engine& Get();
     static Engine* TryGet();
@@ -119,6 +121,9 @@ private:
     bool componentsDirty_ = false;
     std::uint64_t componentsVersion_ = 1;  // grows when components_ grows or is compacted
     PhaseMembers unstarted_;
+    // Set when a component not yet started is enabled: until then, and while components_
+    // is unchanged, a Start pass would find nobody to start and is skipped.
+    bool startWanted_ = true;
     PhaseMembers fixedUpdaters_;
     PhaseMembers updaters_;
     PhaseMembers lateUpdaters_;

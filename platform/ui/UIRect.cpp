@@ -14,37 +14,72 @@ Vector2 ScreenSize() {
 }
 }  // namespace
 
-UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
+UIRect::Frame UIRect::ScreenFrame() {
+    // Roots are laid out on the screen itself, origin at its lower-left corner.
     Frame f;
-    if (!entity) {
-        // Roots are laid out on the screen itself, origin at its lower-left corner.
-        f.size = ScreenSize();
-        return f;
-    }
-    if (const Canvas* canvas = entity->GetComponent<Canvas>(); canvas && !canvas->IsNested()) {
-        const float s = canvas->GetScaleFactor();
-        f.pivotPx = ScreenSize() * 0.5f;
-        f.pixelScale = Vector2(s, s);
-        f.size = ScreenSize() / s;
-        f.pivot = Vector2(0.5f);
-        return f;
-    }
-    if (const UIRect* rect = entity->GetComponent<UIRect>()) return rect->GetFrame();
+    f.size = ScreenSize();
+    return f;
+}
+
+UIRect::Frame UIRect::CanvasFrame(const Canvas& canvas) {
+    Frame f;
+    const float s = canvas.GetScaleFactor();
+    f.pivotPx = ScreenSize() * 0.5f;
+    f.pixelScale = Vector2(s, s);
+    f.size = ScreenSize() / s;
+    f.pivot = Vector2(0.5f);
+    return f;
+}
+
+UIRect::Frame UIRect::PlainFrame(const Entity& entity) {
     // A plain entity in between: a zero-size parent rect at its position.
-    const Transform& t = entity->GetTransform();
+    Frame f;
+    const Transform& t = entity.GetTransform();
     f.pivotPx = Vector2(t.GetPosition());
     f.pixelScale = Vector2(t.GetLossyScale());
     f.pivot = Vector2(0.5f);
     return f;
 }
 
+UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
+    if (!entity) return ScreenFrame();
+    if (const Canvas* canvas = entity->GetComponent<Canvas>(); canvas && !canvas->IsNested()) {
+        return CanvasFrame(*canvas);
+    }
+    if (const UIRect* rect = entity->GetComponent<UIRect>()) return rect->GetFrame();
+    return PlainFrame(*entity);
+}
+
+const UIRect::Links& UIRect::GetLinks() const {
+    if (links_.version != Entity::GetStructureVersion()) {
+        links_ = Links{};
+        links_.version = Entity::GetStructureVersion();
+        const Entity& entity = GetEntity();
+        if (const Canvas* own = entity.GetComponent<Canvas>(); own && !own->IsNested()) {
+            links_.rootCanvas = own;
+        }
+        if (const Entity* parent = entity.GetParent()) {
+            if (const Canvas* c = parent->GetComponent<Canvas>(); c && !c->IsNested()) {
+                links_.parentCanvas = c;
+            } else {
+                links_.parentRect = parent->GetComponent<UIRect>();
+            }
+        }
+    }
+    return links_;
+}
+
 bool UIRect::IsCanvasRoot() const {
-    const Canvas* canvas = GetEntity().GetComponent<Canvas>();
-    return canvas && !canvas->IsNested();
+    return GetLinks().rootCanvas != nullptr;
 }
 
 UIRect::Frame UIRect::GetParentFrame() const {
-    return GetFrameOf(GetEntity().GetParent());
+    const Links& links = GetLinks();
+    const Entity* parent = GetEntity().GetParent();
+    if (!parent) return ScreenFrame();
+    if (links.parentCanvas) return CanvasFrame(*links.parentCanvas);
+    if (links.parentRect) return links.parentRect->GetFrame();
+    return PlainFrame(*parent);
 }
 
 Vector2 UIRect::GetAnchorReference(const Frame& parent) const {
@@ -62,7 +97,7 @@ Vector2 UIRect::GetEffectiveAnchoredPosition(const Frame& parent) const {
 }
 
 UIRect::Frame UIRect::GetFrame() const {
-    if (IsCanvasRoot()) return GetFrameOf(&GetEntity());
+    if (const Canvas* canvas = GetLinks().rootCanvas) return CanvasFrame(*canvas);
     return GetFrameIn(GetParentFrame());
 }
 
@@ -154,7 +189,6 @@ void UIRect::ApplyLayout() {
 const std::vector<UIRect*>& UIRect::GetChildRects() {
     if (shapeVersion_ != Entity::GetStructureVersion()) {
         shapeVersion_ = Entity::GetStructureVersion();
-        canvasRoot_ = IsCanvasRoot();
         childRects_.clear();
         for (Transform* child : GetTransform().GetChildren()) {
             if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) childRects_.push_back(r);
@@ -176,8 +210,8 @@ void UIRect::LayOutIn(const Frame& parent) {
     // A later move of this transform must bring the next pass back.
     GetTransform().SetWatched(true);
     Frame own;
-    if (canvasRoot_) {
-        own = GetFrameOf(&GetEntity());
+    if (const Canvas* canvas = GetLinks().rootCanvas) {
+        own = CanvasFrame(*canvas);
     } else {
         WriteTransform(parent, true);
         own = GetFrameIn(parent);

@@ -80,6 +80,9 @@ private:
         Vector2 pivot{0};
     };
     static Frame GetFrameOf(const Entity* entity);
+    static Frame ScreenFrame();
+    static Frame CanvasFrame(const Canvas& canvas);
+    static Frame PlainFrame(const Entity& entity);
     Frame GetFrame() const;
     // This rect's frame within parent, its parent's frame.
     Frame GetFrameIn(const Frame& parent) const;
@@ -94,12 +97,22 @@ private:
     void WriteTransform(const Frame& parent, bool followTransform);
     bool IsCanvasRoot() const;
 
-    // The rects of the child entities and whether this is a canvas root, as of the scenes'
-    // structure version shapeVersion_.
+    // The rects of the child entities, as of the scenes' structure version shapeVersion_.
     const std::vector<UIRect*>& GetChildRects();
     std::vector<UIRect*> childRects_;
     std::uint64_t shapeVersion_ = 0;
-    bool canvasRoot_ = false;
+
+    // The screen canvas on this entity, or the parent's screen canvas or rect, as of the
+    // scenes' structure version: working out a frame climbs the parents without looking
+    // their components up again.
+    struct Links {
+        std::uint64_t version = 0;
+        const Canvas* rootCanvas = nullptr;
+        const Canvas* parentCanvas = nullptr;
+        const UIRect* parentRect = nullptr;
+    };
+    const Links& GetLinks() const;
+    mutable Links links_;
 
     static inline std::uint64_t fieldChanges_ = 0;
 

@@ -114,6 +114,30 @@ TEST_F(RectTreeTest, ScreenPositionAndDirectTransformMovesStayInStep) {
     EXPECT_NEAR(badge->GetTransform().GetPosition().x, 300, 1e-3);
 }
 
+// A rect remembers which parent holds its frame until the scenes' structure changes: after a
+// move to another parent, or to a canvas of another scale, it is measured in its new place.
+TEST_F(RectTreeTest, ARectMovedToAnotherParentIsMeasuredThere) {
+    Canvas& pixels = MakeCanvas("Pixel Canvas");
+    pixels.SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    pixels.SetScaleFactor(1);
+    struct Case {
+        Entity* parent;
+        Rect2D expected;
+    };
+    const Case cases[] = {
+        {&canvas->GetEntity(), {860, 1800, 200, 100}},
+        {&pixels.GetEntity(), {970, 1860, 100, 50}},
+        {&panel->GetEntity(), {820, 1760, 200, 100}},
+    };
+    ExpectRect(badge->GetScreenRect(), 820, 1760, 200, 100);
+    for (const Case& c : cases) {
+        badge->GetTransform().SetParent(&c.parent->GetTransform(), false);
+        SCOPED_TRACE(c.parent->GetName());
+        ExpectRect(badge->GetScreenRect(), c.expected.x, c.expected.y, c.expected.width,
+                   c.expected.height);
+    }
+}
+
 // The layout pass is skipped while nothing it reads has changed; each change made directly,
 // without the rect setters, must still reach the rects in the next frame after idle ones.
 TEST_F(RectTreeTest, TheLayoutPassCatchesUpWithDirectChangesAfterIdleFrames) {
