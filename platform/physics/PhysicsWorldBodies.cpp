@@ -212,8 +212,12 @@ void PhysicsWorld::SetLinearVelocity(BodyHandle handle, const Vector3& velocity)
         Refuse("SetLinearVelocity", "velocity is not finite");
         return;
     }
-    b->rigidBody->setLinearVelocity(ToBullet(velocity));
-    b->rigidBody->activate(true);
+    btRigidBody& rb = *b->rigidBody;
+    rb.setLinearVelocity(ToBullet(velocity));
+    // A new speed wakes a sleeping body; holding a resting body still (a character that
+    // sets its velocity every step) lets it fall asleep. An awake body's rest timer is
+    // Bullet's own: it restarts whenever the body moves faster than its sleep thresholds.
+    if (!rb.isActive() && velocity != Vector3(0.0f)) rb.activate(true);
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(BodyHandle handle) const {

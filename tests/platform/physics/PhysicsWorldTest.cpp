@@ -131,6 +131,26 @@ TEST_F(PhysicsBodies, SleepingBodyFallsWhenItsFloorGoes) {
     }
 }
 
+// A character sets its velocity every step, zero while it stands: that holds it still without
+// keeping it awake, so the resting body costs nothing; any other speed wakes it and moves it.
+TEST_F(PhysicsBodies, ABodyHeldStillFallsAsleepAndASpeedWakesIt) {
+    PhysicsWorld w;
+    w.AddCollider(Box(1, {0, -0.5f, 0}, {10, 1, 10}));
+    BodyHandle body = w.AddBody(BodyDesc{.pose = {{0, 0.5f, 0}}});
+    w.AddCollider(Box(2, {0, 0, 0}, {1, 1, 1}, body));
+    for (int i = 0; i < 200; ++i) {
+        w.SetLinearVelocity(body, Vector3(0.0f));
+        w.Step(Dt);
+    }
+    ASSERT_TRUE(w.IsSleeping(body));
+    for (int i = 0; i < 25; ++i) {
+        w.SetLinearVelocity(body, Vector3(2, 0, 0));
+        w.Step(Dt);
+    }
+    EXPECT_FALSE(w.IsSleeping(body));
+    EXPECT_NEAR(w.GetPose(body).position.x, 25 * Dt * 2, 0.05f);
+}
+
 TEST_F(PhysicsBodies, ExplosionImpulse) {
     struct Case {
         const char* name;
