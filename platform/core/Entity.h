@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/FramePhases.h"
@@ -70,13 +71,28 @@ public:
     }
     // Adds a component made by the registry's factory of type; nullptr if type is no component.
     Component* AddComponent(const TypeInfo& type);
-    // First component that is a T (a subclass counts), or nullptr.
+    // First component that is a T (a subclass counts), or nullptr. The answer is remembered
+    // per type until the scenes' structure changes (a component attached or going away
+    // counts), so a lookup repeated every frame is not a walk of failed casts.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingRemoval(*c)) return t;
+        const std::type_info* type = &typeid(T);
+        if (lookupsVersion_ != structureVersion_) {
+            lookups_.clear();
+            lookupsVersion_ = structureVersion_;
         }
-        return nullptr;
+        for (const Lookup& l : lookups_) {
+            if (l.type == type) return static_cast<T*>(l.component);
+        }
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingRemoval(*c)) {
+                found = t;
+                break;
+            }
+        }
+        lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -146,6 +162,13 @@ private:
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's remembered answers, valid while the structure version is lookupsVersion_.
+    struct Lookup {
+        const std::type_info* type;
+        void* component;
+    };
+    mutable std::vector<Lookup> lookups_;
+    mutable std::uint64_t lookupsVersion_ = 0;
 };
 
 }  // namespace nw

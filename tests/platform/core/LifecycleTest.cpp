@@ -156,6 +156,27 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadNullAfterTheFrame) {
     EXPECT_EQ(engine.Get().GetActiveScene().GetEntityCount(), 0u);
 }
 
+// GetComponent remembers its answers; a component added, marked for destruction or removed
+// changes them at once, and a base type finds the first subclass.
+TEST_F(LifecycleTest, ComponentLookupsFollowAddsAndDestroys) {
+    Entity& e = Entity::Create("holder");
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), nullptr);
+    auto* derived = e.AddComponent<FixedUpdateFromBase>();
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), derived);
+    EXPECT_EQ(e.GetComponent<FixedUpdateFromBase>(), derived);
+    auto* base = e.AddComponent<BaseFixedUpdate>();
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), derived);
+    engine.RunFrames(1);
+    Destroy(derived);
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), base);  // pending removal already counts
+    EXPECT_EQ(e.GetComponent<FixedUpdateFromBase>(), nullptr);
+    engine.RunFrames(1);
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), base);
+    Destroy(base);
+    engine.RunFrames(1);
+    EXPECT_EQ(e.GetComponent<BaseFixedUpdate>(), nullptr);
+}
+
 class SelfDestroyer : public Recorder {
 public:
     void Update() override {
