@@ -123,12 +123,14 @@ Canvas* Canvas::FindFor(const Entity& entity) {
 
 void Canvas::OnEnable() {
     auto& reg = Registry();
+    ++activeVersion_;
     std::erase_if(reg, [](const Ref<Canvas>& c) { return !c; });
     reg.push_back(Ref<Canvas>(this));
     Refresh();
 }
 
 void Canvas::OnDisable() {
+    ++activeVersion_;
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
 }
 

@@ -61,6 +61,9 @@ public:
 
     // Active and enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> GetActiveCanvases();
+    // Grows whenever a canvas is enabled or disabled: with the scenes' structure version it
+    // tells whether GetActiveCanvases and their nesting can have changed.
+    static std::uint64_t GetActiveVersion() { return activeVersion_; }
     // The canvas on entity or on its nearest ancestor, or nullptr.
     static Canvas* FindFor(const Entity& entity);
     // Active sorting roots in draw and hit order, bottom first: by sortingOrder, equal
@@ -90,6 +93,7 @@ private:
     mutable bool nested_ = false;
     mutable ScaleInputs scaleInputs_;
     mutable float scale_ = 0;
+    static inline std::uint64_t activeVersion_ = 0;
 };
 
 }  // namespace nw

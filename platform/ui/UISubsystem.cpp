@@ -120,10 +120,17 @@ void UISubsystem::RefreshTrees(const std::vector<Canvas*>& canvases) {
 }
 
 void UISubsystem::RefreshLayout() {
+    // The screen canvases change only when a canvas is enabled or disabled or the scenes'
+    // structure moves (which decides nesting).
     std::vector<Canvas*>& canvases = canvases_;
-    canvases.clear();
-    for (Canvas* c : Canvas::GetActiveCanvases()) {
-        if (!c->IsNested()) canvases.push_back(c);
+    const std::pair<std::uint64_t, std::uint64_t> version{Canvas::GetActiveVersion(),
+                                                          Entity::GetStructureVersion()};
+    if (version != canvasesVersion_) {
+        canvasesVersion_ = version;
+        canvases.clear();
+        for (Canvas* c : Canvas::GetActiveCanvases()) {
+            if (!c->IsNested()) canvases.push_back(c);
+        }
     }
     RefreshTrees(canvases);
     for (std::size_t t = 0; t < canvases.size(); ++t) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -108,7 +109,8 @@ private:
     };
     void RefreshTrees(const std::vector<Canvas*>& canvases);
     std::vector<CanvasTree> trees_;
-    std::vector<Canvas*> canvases_;  // scratch: the screen canvases of this pass
+    std::vector<Canvas*> canvases_;  // the screen canvases, as of canvasesVersion_
+    std::pair<std::uint64_t, std::uint64_t> canvasesVersion_{~0ull, ~0ull};
     std::uint64_t treesVersion_ = 0;
 
     Ref<Graphic> hovered_;

@@ -138,6 +138,22 @@ TEST_F(RectTreeTest, ARectMovedToAnotherParentIsMeasuredThere) {
     }
 }
 
+// A canvas moved out from under another becomes a screen canvas the next frame: it is placed
+// at the screen centre at its scale, with no canvas enabled or disabled on the way.
+TEST_F(UIRectTest, ACanvasMovedToTheTopLevelIsPlacedOnTheScreen) {
+    Canvas& outer = MakeCanvas("Outer");
+    Entity& inner = Entity::Create("Inner", &outer.GetEntity());
+    Canvas* canvas = inner.AddComponent<Canvas>();
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->SetScaleFactor(2);
+    engine.RunFrames(1);
+    inner.GetTransform().SetParent(nullptr, false);
+    inner.GetTransform().SetLocalPosition(Vector3(7, 7, 0));
+    engine.RunFrames(1);
+    EXPECT_EQ(inner.GetTransform().GetPosition(), Vector3(540, 960, 0));
+    EXPECT_EQ(inner.GetTransform().GetLocalScale(), Vector3(2, 2, 1));
+}
+
 // The layout pass is skipped while nothing it reads has changed; each change made directly,
 // without the rect setters, must still reach the rects in the next frame after idle ones.
 TEST_F(RectTreeTest, TheLayoutPassCatchesUpWithDirectChangesAfterIdleFrames) {
