@@ -176,24 +176,17 @@ Asset* Resources::Load(const std::string& path) {
         return nullptr;
     }
     // The path names a file without its extension; find it among the folder's files.
-    fs::path base = fs::path(assetsDir_) / "resources" / path;
-    std::error_code ec;
-    std::string file;
-    fs::path dir = base.parent_path();
-    std::vector<std::string> candidates;
-    if (fs::is_directory(dir, ec)) {
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            if (entry.is_regular_file(ec) && entry.path().stem() == base.filename()) {
-                candidates.push_back(entry.path().string());
-            }
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    if (candidates.empty()) {
+    const fs::path base = fs::path(assetsDir_) / "resources" / path;
+    const std::string name = base.filename().string();
+    // Of several files with this name and different extensions, the first in byte order. A
+    // name the remembered listing lacks may be a file written since: the folder is read again.
+    const std::string* found = FindInFolder(base.parent_path(), name, false);
+    if (!found) found = FindInFolder(base.parent_path(), name, true);
+    if (!found) {
         lastError_ = fmt::format("was not found under {}/resources", assetsDir_);
         return nullptr;
     }
-    file = candidates.front();
+    const std::string file = *found;
     std::string error;
     std::unique_ptr<Asset> asset =
         IsInsideAssets(file, error) ? LoadFile(file, path, error) : nullptr;
@@ -208,8 +201,35 @@ Asset* Resources::Load(const std::string& path) {
     return raw;
 }
 
+const std::string* Resources::FindInFolder(const fs::path& dir, const std::string& name,
+                                           bool reread) {
+    const FolderListing& files = GetFolderListing(dir, reread);
+    auto found = std::lower_bound(files.begin(), files.end(), name,
+                                  [](const std::pair<std::string, std::string>& f,
+                                     const std::string& n) { return f.first < n; });
+    return found != files.end() && found->first == name ? &found->second : nullptr;
+}
+
+const Resources::FolderListing& Resources::GetFolderListing(const fs::path& dir, bool reread) {
+    auto [it, added] = folders_.try_emplace(dir.string());
+    if (!added && !reread) return it->second;
+    FolderListing& files = it->second;
+    files.clear();
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) {
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            if (entry.is_regular_file(ec)) {
+                files.emplace_back(entry.path().stem().string(), entry.path().string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 int Resources::RereadTemplates(std::vector<std::string>& errors) {
     failed_.clear();
+    folders_.clear();
     int count = 0;
     for (auto& [path, asset] : cache_) {
         auto* tmpl = dynamic_cast<EntityTemplate*>(asset.get());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -65,12 +66,21 @@ private:
     std::unique_ptr<Asset> LoadFile(const std::string& file, const std::string& path,
                                     std::string& error);
     std::vector<std::string> ListFiles(const std::string& folder) const;
+    // The regular files of a folder as (stem, file) in order, read from the disk at the
+    // first load from it, when reread, and after RereadTemplates: a load looks its file up
+    // there instead of listing the folder again.
+    using FolderListing = std::vector<std::pair<std::string, std::string>>;
+    const FolderListing& GetFolderListing(const std::filesystem::path& dir, bool reread);
+    // The first file of the folder's listing whose stem is name, or nullptr.
+    const std::string* FindInFolder(const std::filesystem::path& dir, const std::string& name,
+                                    bool reread);
 
     std::string assetsDir_;
     // The assets folder with its links resolved, once it has been asked for.
     mutable std::optional<std::filesystem::path> realAssetsDir_;
     std::map<std::string, std::unique_ptr<Asset>> cache_;
     std::map<std::string, std::string> failed_;
+    std::map<std::string, FolderListing> folders_;
     std::map<std::string, Loader> loaders_;
     std::string lastError_;
 };
