@@ -136,7 +136,10 @@ int RunGame(const RunOptions& options) {
         Trace::SetEcho(true);
         std::puts("nightwire: headless demo: playing Level 1 with a scripted joystick.");
     }
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::Open((fs::path(dataDir) / "prefs.db").string());
+    // A fresh folder is deleted at the end of the run, so its saves are kept in memory:
+    // making them durable on disk would only cost the run its syncs.
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(
+        data.IsTemporary() ? std::string(":memory:") : (fs::path(dataDir) / "prefs.db").string());
     Prefs::SetCurrent(prefs.get());
     if (desktop) {
         Screen::SetSize(desktop->GetWidth(), desktop->GetHeight());
