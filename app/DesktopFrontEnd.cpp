@@ -51,7 +51,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const RunOptions& options
     front->window_ = GameWindow::Open(windowOptions, error);
     if (!front->window_) return nullptr;
     front->renderer_ = std::make_unique<FrameRenderer>();
-    if (!front->renderer_->Initialize(error)) return nullptr;
+    if (!front->renderer_->Initialize(&GameWindow::GetGlFunction, error)) return nullptr;
     front->UpdateScreenSize();
     front->tools_ = std::make_unique<DesignerTools>(options);
     if (options.inputFile.empty()) {

@@ -16,8 +16,19 @@ endif()
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+
+# SQLite is linked from its archive when the system has one (Debian's libsqlite3-dev does): the
+# shared library costs about 1,600 symbol look-ups by the dynamic loader at every start.
+find_library(NW_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+add_library(nw_sqlite3 INTERFACE)
+if(NW_SQLITE3_ARCHIVE)
+    target_include_directories(nw_sqlite3 SYSTEM INTERFACE ${SQLite3_INCLUDE_DIRS})
+    target_link_libraries(nw_sqlite3 INTERFACE ${NW_SQLITE3_ARCHIVE} m ${CMAKE_DL_LIBS}
+                          Threads::Threads)
+else()
+    target_link_libraries(nw_sqlite3 INTERFACE SQLite::SQLite3)
+endif()
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libbullet-dev librecast-dev libglm-dev libsdl2-dev libepoxy-dev libopenal-dev
+  libbullet-dev librecast-dev libglm-dev libsdl2-dev libgl-dev libopenal-dev
   nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format
   xvfb xauth libgl1-mesa-dri

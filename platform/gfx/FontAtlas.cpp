@@ -1,7 +1,5 @@
 #include "platform/gfx/FontAtlas.h"
 
-#include <epoxy/gl.h>
-
 // Static linkage keeps these copies private, so other libraries may bundle their own. The
 // rectangle packer comes first so that the font packer uses it.
 #define STBRP_STATIC
@@ -10,6 +8,8 @@
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+#include "platform/gfx/GlFunctions.h"
 
 namespace nw {
 
@@ -46,7 +46,7 @@ constexpr int GlyphCount() {
 }  // namespace
 
 FontAtlas::~FontAtlas() {
-    if (texture_ != 0) glDeleteTextures(1, &texture_);
+    if (texture_ != 0) Gl().DeleteTextures(1, &texture_);
 }
 
 bool FontAtlas::Bake(const std::vector<unsigned char>& fontData, int pixelHeight,
@@ -120,16 +120,16 @@ bool FontAtlas::Bake(const std::vector<unsigned char>& fontData, int pixelHeight
     descent_ = static_cast<float>(-descent) * scale;
     lineHeight_ = static_cast<float>(ascent - descent + lineGap) * scale;
 
-    if (texture_ == 0) glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    if (texture_ == 0) Gl().GenTextures(1, &texture_);
+    Gl().BindTexture(GL_TEXTURE_2D, texture_);
+    Gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Gl().TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    Gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Gl().BindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/gfx/FrameRenderer.h"
 
-#include <epoxy/gl.h>
-
+#include "platform/base/GlVersion.h"
+#include "platform/gfx/GlFunctions.h"
 #include "platform/gfx/OverlayPass.h"
 #include "platform/gfx/ParticlePass.h"
 #include "platform/gfx/SceneLighting.h"
@@ -33,11 +33,14 @@ FrameRenderer::FrameRenderer() : state_(std::make_unique<State>()) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
-bool FrameRenderer::Initialize(std::string& error) {
-    if (epoxy_gl_version() < 33) {
+bool FrameRenderer::Initialize(GlFunctionLookup lookup, std::string& error) {
+    if (!gl::Load(lookup, error)) return false;
+    const GlVersion version =
+        ParseGlVersion(reinterpret_cast<const char*>(Gl().GetString(GL_VERSION)));
+    if (version.GetNumber() < 33 || version.embedded) {
         error = "OpenGL 3.3 core is needed to draw; the current context offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+                std::string(version.embedded ? "OpenGL ES " : "") + std::to_string(version.major) +
+                "." + std::to_string(version.minor);
         return false;
     }
     if (!state_->world.Initialize(error) || !state_->particles.Initialize(error) ||
@@ -56,22 +59,22 @@ void FrameRenderer::Render(int x, int y, int width, int height, int windowWidth,
     if (!state_->initialized || width <= 0 || height <= 0) return;
     ++state_->frame;
 
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
+    Gl().Disable(GL_SCISSOR_TEST);
+    Gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Gl().DepthMask(GL_TRUE);
+    Gl().ClearDepth(1.0);
     if (x != 0 || y != 0 || width != windowWidth || height != windowHeight) {
-        glViewport(0, 0, windowWidth, windowHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Gl().Viewport(0, 0, windowWidth, windowHeight);
+        Gl().ClearColor(0, 0, 0, 1);
+        Gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glViewport(x, y, width, height);
+    Gl().Viewport(x, y, width, height);
     // The view's own background, limited to it.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, width, height);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    Gl().Enable(GL_SCISSOR_TEST);
+    Gl().Scissor(x, y, width, height);
+    Gl().ClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    Gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Gl().Disable(GL_SCISSOR_TEST);
 
     if (const Camera* camera = Camera::GetMain()) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -93,8 +96,8 @@ std::vector<std::uint8_t> FrameRenderer::ReadPixels(int width, int height) const
     if (width <= 0 || height <= 0) return {};
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    Gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    Gl().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     // OpenGL's rows start at the bottom; images start at the top.
     std::vector<std::uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < height; ++y) {

@@ -10,6 +10,9 @@ namespace nw {
 
 struct DebugDrawing;
 
+// Finds an OpenGL function of the current context by name; null when there is none.
+using GlFunctionLookup = void* (*)(const char* name);
+
 // OpenGL 3.3 core renderer of the 3D world (main camera) and the active UI canvases.
 class FrameRenderer {
 public:
@@ -21,9 +24,11 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Compiles the shaders, builds the primitive meshes and the font atlas; needs a current
-    // OpenGL 3.3 core context. False with a reason on failure.
-    bool Initialize(std::string& error);
+    // Looks the OpenGL functions up through lookup, then compiles the shaders, builds the
+    // primitive meshes and the font atlas; needs a current OpenGL 3.3 core context, and lookup
+    // must find that context's functions (GameWindow::GetGlFunction). False with a reason on
+    // failure.
+    bool Initialize(GlFunctionLookup lookup, std::string& error);
     // Draws the frame of the running engine into the current framebuffer of width x height
     // pixels: the 3D world seen by the main camera, then every active UI canvas on top.
     // Does nothing before a successful Initialize.

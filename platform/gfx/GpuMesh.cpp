@@ -1,7 +1,6 @@
 #include "platform/gfx/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
+#include "platform/gfx/GlFunctions.h"
 #include "platform/render/Mesh.h"
 
 namespace nw {
@@ -26,29 +25,29 @@ void ComputeNormals(const Mesh& mesh, std::vector<Vector3>& out) {
 }  // namespace
 
 GpuMesh::~GpuMesh() {
-    if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
-    if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-    if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+    if (indexBuffer_ != 0) Gl().DeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_ != 0) Gl().DeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_ != 0) Gl().DeleteVertexArrays(1, &vertexArray_);
 }
 
 void GpuMesh::Upload(const Mesh& mesh, std::vector<float>& vertexScratch,
                      std::vector<Vector3>& normalScratch) {
     if (vertexArray_ == 0) {
-        glGenVertexArrays(1, &vertexArray_);
-        glGenBuffers(1, &vertexBuffer_);
-        glGenBuffers(1, &indexBuffer_);
-        glBindVertexArray(vertexArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        Gl().GenVertexArrays(1, &vertexArray_);
+        Gl().GenBuffers(1, &vertexBuffer_);
+        Gl().GenBuffers(1, &indexBuffer_);
+        Gl().BindVertexArray(vertexArray_);
+        Gl().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         const GLsizei stride = 6 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        Gl().EnableVertexAttribArray(0);
+        Gl().VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        Gl().EnableVertexAttribArray(1);
+        Gl().VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<const void*>(3 * sizeof(float)));
     } else {
-        glBindVertexArray(vertexArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        Gl().BindVertexArray(vertexArray_);
+        Gl().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     }
 
     const std::vector<Vector3>& vertices = mesh.GetVertices();
@@ -68,23 +67,24 @@ void GpuMesh::Upload(const Mesh& mesh, std::vector<float>& vertexScratch,
         v[5] = (*normals)[i].z;
     }
     // Fresh storage each time lets the driver keep drawing from the old copy meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
-                 vertexScratch.data(), GL_DYNAMIC_DRAW);
+    Gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
+                    vertexScratch.data(), GL_DYNAMIC_DRAW);
     // Triangle indices are validated non-negative ints, so they pass as unsigned as they are.
     const std::vector<int>& triangles = mesh.GetTriangles();
     static_assert(sizeof(int) == sizeof(GLuint));
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)),
-                 triangles.data(), GL_DYNAMIC_DRAW);
+    Gl().BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(triangles.size() * sizeof(int)), triangles.data(),
+                    GL_DYNAMIC_DRAW);
     indexCount_ = static_cast<int>(triangles.size());
-    glBindVertexArray(0);
+    Gl().BindVertexArray(0);
 }
 
 void GpuMesh::Bind() const {
-    glBindVertexArray(vertexArray_);
+    Gl().BindVertexArray(vertexArray_);
 }
 
 void GpuMesh::Draw() const {
-    if (indexCount_ > 0) glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    if (indexCount_ > 0) Gl().DrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
 }  // namespace nw

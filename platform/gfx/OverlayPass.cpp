@@ -1,9 +1,9 @@
 #include "platform/gfx/OverlayPass.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/DebugDrawing.h"
+#include "platform/gfx/GlFunctions.h"
 #include "platform/gfx/ViewSetup.h"
 #include "platform/ui/TextAlignment.h"
 
@@ -51,13 +51,13 @@ void OverlayPass::DrawLines(const ViewSetup& view, const DebugDrawing& drawing) 
                           line.to.y, line.to.z, c.r, c.g, c.b, c.a});
     }
     program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    Gl().UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     // Over everything: a route behind a wall is still the route.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl().Disable(GL_DEPTH_TEST);
+    Gl().DepthMask(GL_FALSE);
+    Gl().Disable(GL_CULL_FACE);
+    Gl().Enable(GL_BLEND);
+    Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     stream_.Draw(GL_LINES, vertices_);
 }
 

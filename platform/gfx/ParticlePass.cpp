@@ -1,8 +1,8 @@
 #include "platform/gfx/ParticlePass.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gfx/GlFunctions.h"
 #include "platform/gfx/ViewSetup.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -72,14 +72,14 @@ void ParticlePass::Draw(const ViewSetup& view) {
     if (vertices_.empty()) return;
 
     program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl().UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    Gl().Enable(GL_DEPTH_TEST);
+    Gl().DepthMask(GL_FALSE);
+    Gl().Disable(GL_CULL_FACE);
+    Gl().Enable(GL_BLEND);
+    Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     stream_.Draw(GL_TRIANGLES, vertices_);
-    glDepthMask(GL_TRUE);
+    Gl().DepthMask(GL_TRUE);
 }
 
 }  // namespace nw

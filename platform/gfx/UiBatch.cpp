@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include <epoxy/gl.h>
+#include "platform/gfx/GlFunctions.h"
 
 namespace nw {
 
@@ -67,29 +67,29 @@ constexpr int kMaxQuads = 8192;
 }  // namespace
 
 UiBatch::~UiBatch() {
-    if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
-    if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-    if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+    if (indexBuffer_ != 0) Gl().DeleteBuffers(1, &indexBuffer_);
+    if (vertexBuffer_ != 0) Gl().DeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_ != 0) Gl().DeleteVertexArrays(1, &vertexArray_);
 }
 
 bool UiBatch::Initialize(std::string& error) {
     if (!program_.Build("ui", kVertexSource, kFragmentSource, error)) return false;
     uScreenSize_ = program_.GetUniform("uScreenSize");
     program_.Use();
-    glUniform1i(program_.GetUniform("uAtlas"), 0);
+    Gl().Uniform1i(program_.GetUniform("uAtlas"), 0);
 
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    Gl().GenVertexArrays(1, &vertexArray_);
+    Gl().GenBuffers(1, &vertexBuffer_);
+    Gl().GenBuffers(1, &indexBuffer_);
+    Gl().BindVertexArray(vertexArray_);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     const int offsets[] = {0, 2, 4, 8};
     const int sizes[] = {2, 2, 4, 1};
     for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsets[i] * sizeof(float)));
+        Gl().EnableVertexAttribArray(i);
+        Gl().VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<const void*>(offsets[i] * sizeof(float)));
     }
     // Every quad uses the same index pattern, so the indices are made once.
     std::vector<std::uint32_t> indices;
@@ -98,24 +98,24 @@ bool UiBatch::Initialize(std::string& error) {
         const std::uint32_t v = q * 4;
         indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
+    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    Gl().BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                    GL_STATIC_DRAW);
+    Gl().BindVertexArray(0);
     vertices_.reserve(1024 * 4 * kFloatsPerVertex);
     return true;
 }
 
 void UiBatch::Begin(int width, int height) {
     program_.Use();
-    glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    Gl().Uniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
+    Gl().Disable(GL_DEPTH_TEST);
+    Gl().DepthMask(GL_FALSE);
+    Gl().Disable(GL_CULL_FACE);
+    Gl().Enable(GL_BLEND);
     // Destination alpha stays opaque, so screenshots of the framebuffer are opaque too.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     vertices_.clear();
     texture_ = 0;
     clipped_ = false;
@@ -168,14 +168,14 @@ void UiBatch::Add(const Quad& quadIn, const Color& color, Fill fill, unsigned in
 void UiBatch::Flush() {
     if (vertices_.empty()) return;
     const GLsizei quads = static_cast<GLsizei>(vertices_.size() / (4 * kFloatsPerVertex));
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    Gl().BindVertexArray(vertexArray_);
+    Gl().BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    Gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                    vertices_.data(), GL_STREAM_DRAW);
+    Gl().ActiveTexture(GL_TEXTURE0);
+    Gl().BindTexture(GL_TEXTURE_2D, texture_);
+    Gl().DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    Gl().BindVertexArray(0);
     vertices_.clear();
     texture_ = 0;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Entity.h"
 #include "platform/gfx/FanExtent.h"
+#include "platform/gfx/GlFunctions.h"
 #include "platform/gfx/GpuMesh.h"
 #include "platform/gfx/SceneLighting.h"
 #include "platform/gfx/ViewSetup.h"
@@ -237,9 +237,9 @@ void WorldPass::AddDraw(const DrawItem& base, const Material* material, const Me
 }
 
 void WorldPass::SetLighting(const SceneLighting& lighting) const {
-    glUniform3fv(uAmbient_, 1, glm::value_ptr(lighting.ambient));
-    glUniform3fv(uSunDirection_, 1, glm::value_ptr(lighting.sunDirection));
-    glUniform3fv(uSunColor_, 1, glm::value_ptr(lighting.sunColor));
+    Gl().Uniform3fv(uAmbient_, 1, glm::value_ptr(lighting.ambient));
+    Gl().Uniform3fv(uSunDirection_, 1, glm::value_ptr(lighting.sunDirection));
+    Gl().Uniform3fv(uSunColor_, 1, glm::value_ptr(lighting.sunColor));
 }
 
 void WorldPass::SetLocalLights(const SceneLighting& lighting, std::uint8_t mask) const {
@@ -263,11 +263,11 @@ void WorldPass::SetLocalLights(const SceneLighting& lighting, std::uint8_t mask)
         direction[count * 3 + 2] = l.direction.z;
         ++count;
     }
-    glUniform1i(uLightCount_, count);
+    Gl().Uniform1i(uLightCount_, count);
     if (count == 0) return;
-    glUniform4fv(uLightPositionRange_, count, positionRange);
-    glUniform4fv(uLightColorSpot_, count, colorSpot);
-    glUniform3fv(uLightDirection_, count, direction);
+    Gl().Uniform4fv(uLightPositionRange_, count, positionRange);
+    Gl().Uniform4fv(uLightColorSpot_, count, colorSpot);
+    Gl().Uniform3fv(uLightDirection_, count, direction);
 }
 
 void WorldPass::DrawItems(const std::vector<DrawItem>& items, const SceneLighting& lighting) const {
@@ -275,7 +275,7 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items, const SceneLightin
     bool culling = false;
     // Each draw adds up only the local lights that reach it; most reach none.
     int lights = -1;
-    glDisable(GL_CULL_FACE);
+    Gl().Disable(GL_CULL_FACE);
     for (const DrawItem& item : items) {
         if (item.mesh != bound) {
             item.mesh->Bind();
@@ -283,9 +283,9 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items, const SceneLightin
         }
         if (item.cull != culling) {
             if (item.cull) {
-                glEnable(GL_CULL_FACE);
+                Gl().Enable(GL_CULL_FACE);
             } else {
-                glDisable(GL_CULL_FACE);
+                Gl().Disable(GL_CULL_FACE);
             }
             culling = item.cull;
         }
@@ -294,39 +294,39 @@ void WorldPass::DrawItems(const std::vector<DrawItem>& items, const SceneLightin
             lights = item.lights;
         }
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
-        glUniform4f(uGrid_, item.grid.r, item.grid.g, item.grid.b, item.grid.a);
-        glUniform3f(uSoftEdge_, item.softEdge.x, item.softEdge.y, item.softEdge.z);
-        glUniform1i(uLit_, item.lit ? 1 : 0);
+        Gl().UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+        Gl().UniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        Gl().Uniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
+        Gl().Uniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
+        Gl().Uniform4f(uGrid_, item.grid.r, item.grid.g, item.grid.b, item.grid.a);
+        Gl().Uniform3f(uSoftEdge_, item.softEdge.x, item.softEdge.y, item.softEdge.z);
+        Gl().Uniform1i(uLit_, item.lit ? 1 : 0);
         item.mesh->Draw();
     }
-    glDisable(GL_CULL_FACE);
+    Gl().Disable(GL_CULL_FACE);
 }
 
 void WorldPass::Draw(const ViewSetup& view, const SceneLighting& lighting, std::uint64_t frame) {
     Collect(view, lighting, frame);
     program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    Gl().UniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     SetLighting(lighting);
 
     // The engine's front faces wind clockwise as seen on screen.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    Gl().FrontFace(GL_CW);
+    Gl().CullFace(GL_BACK);
+    Gl().Enable(GL_DEPTH_TEST);
+    Gl().DepthFunc(GL_LEQUAL);
+    Gl().DepthMask(GL_TRUE);
+    Gl().Disable(GL_BLEND);
     DrawItems(opaque_, lighting);
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    Gl().Enable(GL_BLEND);
+    Gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl().DepthMask(GL_FALSE);
     DrawItems(translucent_, lighting);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    Gl().DepthMask(GL_TRUE);
+    Gl().BindVertexArray(0);
 
     if (frame % 60 == 0) meshCache_.Collect(frame);
 }

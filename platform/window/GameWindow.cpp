@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
+#include "platform/base/GlVersion.h"
 #include "platform/window/DrawableMapping.h"
 #include "platform/window/SdlLibrary.h"
 
@@ -23,6 +24,14 @@ namespace {
 // SDL2's functions; only reached once Open has loaded the library.
 const sdl::Api& Sdl() {
     return sdl::Get();
+}
+
+// The version of the current context, as its glGetString reports it.
+GlVersion ContextVersion() {
+    const auto getString =
+        reinterpret_cast<PFNGLGETSTRINGPROC>(Sdl().GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return {};
+    return ParseGlVersion(reinterpret_cast<const char*>(getString(GL_VERSION)));
 }
 
 WindowKey ToWindowKey(SDL_Keycode key) {
@@ -121,10 +130,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         return nullptr;
     }
     // Some drivers hand out an older or compatibility context despite the request.
-    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+    const GlVersion version = ContextVersion();
+    if (version.GetNumber() < 33 || version.embedded) {
         error = "OpenGL 3.3 core not available: the driver offers only version " +
-                std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+                std::to_string(version.major) + "." + std::to_string(version.minor);
         Release(window, context);
         return nullptr;
     }
@@ -134,6 +143,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     state->window = window;
     state->context = context;
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
+}
+
+void* GameWindow::GetGlFunction(const char* name) {
+    return Sdl().GL_GetProcAddress(name);
 }
 
 void GameWindow::PollEvents(std::vector<WindowEvent>& out) {

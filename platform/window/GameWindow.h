@@ -17,6 +17,9 @@ public:
     // reason in error when there is no display or no such OpenGL. A hidden window may be
     // drawn off screen when there is no display.
     static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    // The OpenGL function name of the current context, null when it has none; only valid
+    // while a window that Open returned exists.
+    static void* GetGlFunction(const char* name);
     // Destroys the context and the window, and shuts SDL video down.
     ~GameWindow();
 

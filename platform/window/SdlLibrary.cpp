@@ -24,6 +24,7 @@ bool Open(std::string& error) {
         {"SDL_GL_SetSwapInterval", SymbolSlot(api.GL_SetSwapInterval)},
         {"SDL_GL_SwapWindow", SymbolSlot(api.GL_SwapWindow)},
         {"SDL_GL_GetDrawableSize", SymbolSlot(api.GL_GetDrawableSize)},
+        {"SDL_GL_GetProcAddress", SymbolSlot(api.GL_GetProcAddress)},
         {"SDL_GetWindowSize", SymbolSlot(api.GetWindowSize)},
         {"SDL_PollEvent", SymbolSlot(api.PollEvent)},
     };

@@ -25,6 +25,7 @@ struct Api {
     decltype(&::SDL_GL_SetSwapInterval) GL_SetSwapInterval = nullptr;
     decltype(&::SDL_GL_SwapWindow) GL_SwapWindow = nullptr;
     decltype(&::SDL_GL_GetDrawableSize) GL_GetDrawableSize = nullptr;
+    decltype(&::SDL_GL_GetProcAddress) GL_GetProcAddress = nullptr;
     decltype(&::SDL_GetWindowSize) GetWindowSize = nullptr;
     decltype(&::SDL_PollEvent) PollEvent = nullptr;
 };

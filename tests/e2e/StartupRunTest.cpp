@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/DataNode.h"
 #include "platform/prefs/PrefsStore.h"
@@ -81,6 +83,32 @@ TEST(StartupRun, TwoRunsWithOneSeedWriteTheSameTrace) {
               0);
     EXPECT_EQ(Slurp(a), Slurp(b));
     EXPECT_FALSE(Slurp(a).empty());
+}
+
+// The dynamic loader (glibc's, told by LD_DEBUG) names every library it starts; a headless
+// run must start none of the window, drawing or sound stacks.
+TEST(StartupRun, AHeadlessRunLoadsNoWindowDrawingOrSoundLibrary) {
+    TempDir dir;
+    RunResult r = RunProgram("env",
+                             {"LD_DEBUG=libs", NW_BINARY, "--headless", "--level", "2", "--frames",
+                              "1", "--data-dir", dir.GetPath() + "/D"},
+                             120);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> started;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("calling init: ") != std::string::npos) started.push_back(line);
+    }
+    auto loaded = [&](const std::string& name) {
+        return std::any_of(started.begin(), started.end(), [&](const std::string& l) {
+            return l.find("/" + name) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(loaded("libc.so")) << "the loader named no libraries:\n" << r.output;
+    for (const char* name : {"libepoxy", "libGL", "libEGL", "libGLX", "libSDL2", "libopenal",
+                             "libX11", "libwayland", "libasound", "libpulse"}) {
+        EXPECT_FALSE(loaded(name)) << name;
+    }
 }
 
 TEST(StartupRun, BadCommandLinesAreRefusedWithAMessage) {

@@ -69,7 +69,7 @@ protected:
         window_ = GameWindow::Open(options, skipReason_);
         if (!window_) return;
         renderer_ = std::make_unique<FrameRenderer>();
-        ASSERT_TRUE(renderer_->Initialize(initError_)) << initError_;
+        ASSERT_TRUE(renderer_->Initialize(&GameWindow::GetGlFunction, initError_)) << initError_;
     }
     static void TearDownTestSuite() {
         renderer_.reset();  // its GL objects go while the context still exists
