@@ -69,6 +69,10 @@ struct PrefsStore::Impl {
     // Accepts an empty database (a new or never-initialised file) by creating the schema in it,
     // and otherwise only a database that carries this store's id, version and columns.
     bool CheckSchema(OpenResult& result);
+    // Switches the file to the write-ahead log, which makes a durable commit one sync; leaves
+    // it in rollback-journal mode when the switch cannot be made. newFile: the file holds no
+    // schema yet.
+    void UseWriteAheadLog(bool newFile);
     bool Load(OpenResult& result);
     // Reads one row's value into values; returns what is wrong with the row, or "".
     std::string LoadValue(sqlite3_stmt* stmt, const std::string& key);

@@ -71,11 +71,13 @@ OpenResult PrefsStore::Impl::OpenFile(const std::string& filePath) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
     OpenResult result;
-    if (!CheckIntegrity(result)) return result;
-    if (!CheckSchema(result)) return result;
+    // A commit is durable when it returns, in either journal mode (see UseWriteAheadLog).
     if (sqlite3_exec(db, "PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Fail(db);
     }
+    if (!CheckIntegrity(result)) return result;
+    if (!CheckSchema(result)) return result;
+    UseWriteAheadLog(false);
     if (!Load(result)) return result;
     if (sqlite3_db_readonly(db, "main") == 1) return {OpenStatus::ReadOnly, "read-only file"};
     if (!Prepare(result)) return result;
@@ -110,6 +112,8 @@ bool PrefsStore::Impl::CheckSchema(OpenResult& result) {
         return false;
     }
     if (appId == 0 && version == 0 && objects == 0) {
+        // Before the first write, so that the schema goes through the log as well.
+        UseWriteAheadLog(true);
         if (sqlite3_exec(db, kCreateSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             result = Fail(db);
             return false;
@@ -134,6 +138,27 @@ bool PrefsStore::Impl::CheckSchema(OpenResult& result) {
         return false;
     }
     return true;
+}
+
+void PrefsStore::Impl::UseWriteAheadLog(bool newFile) {
+    // With a rollback journal every commit creates, syncs and deletes the journal and syncs the
+    // file and its folder (four syncs); appending to the write-ahead log syncs the log once,
+    // which with synchronous = FULL still makes the commit durable across a crash or power
+    // loss. A file that stays in rollback mode (read-only, or held by a second instance in
+    // that mode) works as before, so a refusal is not an error.
+    if (sqlite3_db_readonly(db, "main") == 1) return;
+    // The switch writes the file's header. A new file holds nothing a crash could lose, so it
+    // is written without a journal: one sync of the file instead of four.
+    if (newFile) sqlite3_exec(db, "PRAGMA journal_mode = OFF;", nullptr, nullptr, nullptr);
+    std::string mode;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL;", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        mode = GetText(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    // Never left without a journal: every later write must be all or nothing.
+    if (mode != "wal") sqlite3_exec(db, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr);
 }
 
 bool PrefsStore::Impl::Load(OpenResult& result) {

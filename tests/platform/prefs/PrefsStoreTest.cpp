@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -181,6 +184,34 @@ TEST_F(PrefsStoreTest, DestroyingTheStoreCommitsAnOpenBatch) {
         store->SetString("name", "kept");
     }
     EXPECT_EQ(PrefsStore::Open(path)->GetString("name"), "kept");
+}
+
+TEST_F(PrefsStoreTest, SavesSurviveAProcessThatDiesWithoutClosingTheStore) {
+    // A commit appends to the write-ahead log and syncs it, and the log is folded into the file
+    // only when the last store on it closes; a process that dies first leaves its saves in the
+    // log, and the next open reads them from there.
+    std::string path = PathOf("prefs.db");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = PrefsStore::Open(path);
+        store->SetInt("level", 7);
+        store->SetString("name", "kept");
+        std::_Exit(0);  // no destructor: the store is never closed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+    {
+        auto store = PrefsStore::Open(path);
+        EXPECT_EQ(store->GetInt("level"), 7);
+        EXPECT_EQ(store->GetString("name"), "kept");
+    }
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_EQ(PrefsStore::Open(path)->GetInt("level"), 7);
+    EXPECT_EQ(LinesOf(LogChannel::Warning) + LinesOf(LogChannel::Error), "");
 }
 
 TEST_F(PrefsStoreTest, NanIsRefusedAndTheOldValueKept) {
