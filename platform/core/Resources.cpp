@@ -66,6 +66,26 @@ std::string Resources::GetFile(const std::string& relativePath) const {
     return assetsDir_ + "/" + relativePath;
 }
 
+fs::path Resources::Resolve(const std::string& file, std::error_code& ec) const {
+    // A plain file is where its folder resolves to: folders are resolved once each, which
+    // spares a link lookup per path part and file. A link, or a name such as "..", is
+    // resolved in full.
+    const fs::path path(file);
+    const fs::path name = path.filename();
+    if (name.empty() || name == "." || name == ".." ||
+        fs::symlink_status(path, ec).type() == fs::file_type::symlink) {
+        return fs::canonical(path, ec);
+    }
+    const std::string parent = path.parent_path().string();
+    auto it = realFolders_.find(parent);
+    if (it == realFolders_.end()) {
+        fs::path real = fs::canonical(path.parent_path(), ec);
+        if (ec) return {};
+        it = realFolders_.emplace(parent, std::move(real)).first;
+    }
+    return it->second / name;
+}
+
 bool Resources::IsInsideAssets(const std::string& file, std::string& error) const {
     std::error_code ec;
     // A missing file leads nowhere; its reader reports it.
@@ -80,7 +100,7 @@ bool Resources::IsInsideAssets(const std::string& file, std::string& error) cons
         realAssetsDir_ = std::move(resolved);
     }
     const fs::path& root = *realAssetsDir_;
-    fs::path real = fs::canonical(file, ec);
+    fs::path real = Resolve(file, ec);
     if (ec) {
         error = fmt::format("{}: cannot be resolved: {}", file, ec.message());
         return false;
@@ -230,6 +250,7 @@ const Resources::FolderListing& Resources::GetFolderListing(const fs::path& dir,
 int Resources::RereadTemplates(std::vector<std::string>& errors) {
     failed_.clear();
     folders_.clear();
+    realFolders_.clear();
     int count = 0;
     for (auto& [path, asset] : cache_) {
         auto* tmpl = dynamic_cast<EntityTemplate*>(asset.get());

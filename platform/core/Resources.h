@@ -78,6 +78,9 @@ private:
     std::string assetsDir_;
     // The assets folder with its links resolved, once it has been asked for.
     mutable std::optional<std::filesystem::path> realAssetsDir_;
+    // file with its links resolved; the folders resolved so far are kept in realFolders_.
+    std::filesystem::path Resolve(const std::string& file, std::error_code& ec) const;
+    mutable std::map<std::string, std::filesystem::path> realFolders_;
     std::map<std::string, std::unique_ptr<Asset>> cache_;
     std::map<std::string, std::string> failed_;
     std::map<std::string, FolderListing> folders_;

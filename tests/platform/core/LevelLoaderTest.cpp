@@ -229,6 +229,9 @@ TEST_F(LevelLoaderTest, DataBeyondTheLimitsIsRefusedWithAShortMessage) {
     TempDir outside;
     const std::string secret = outside.Write("Secret.json", R"({"entity": {"name": "S"}})");
     fs::create_symlink(secret, engine.GetAssets().GetPath() + "/resources/t/Link.json");
+    // A folder that is a link to a folder outside, holding a plain file.
+    fs::create_directory_symlink(outside.GetPath(),
+                                 engine.GetAssets().GetPath() + "/resources/out");
 
     std::string deepest = "E";
     for (int i = 1; i < 64; ++i) deepest += "/E";
@@ -255,6 +258,8 @@ TEST_F(LevelLoaderTest, DataBeyondTheLimitsIsRefusedWithAShortMessage) {
          "bad.json: 1048577 bytes is more than the 1048576 bytes level data may have"},
         {instance("t/Link"),
          "t/Link.json: leads to " + fs::canonical(secret).string() + ", outside the assets folder"},
+        {instance("out/Secret"), "out/Secret.json: leads to " + fs::canonical(secret).string() +
+                                     ", outside the assets folder"},
     };
     for (const Case& c : cases) {
         std::string error = LoadError(c.json);
