@@ -35,16 +35,23 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
                            std::vector<Ref<Entity>>& objectsInSight, Mesh& mesh,
                            const SightCallback& onEnter, const SightCallback& onExit) {
     const int rays = std::max(settings.rays, 0);
+    const std::size_t count = static_cast<std::size_t>(rays);
     const Vector3 origin = eye.GetPosition();
     const float heading = GetHeading(eye.GetForward());
 
-    std::vector<Vector3> vertices(static_cast<std::size_t>(rays) + 2, Vector3(0.0f));
-    std::vector<Vector2> uv(static_cast<std::size_t>(rays) + 2, Vector2(0.0f));
-    std::vector<int> triangles(static_cast<std::size_t>(rays) * 3, 0);
+    vertices_.assign(count + 2, Vector3(0.0f));
     seen_.clear();
 
-    directions_.resize(static_cast<std::size_t>(rays) + 1);
-    for (int i = 0; i <= rays; ++i) directions_[i] = GetRayDirection(heading, settings, i);
+    // The directions depend only on the heading and the fan's shape, which stay the same while
+    // a guard walks straight or stands.
+    if (directions_.size() != count + 1 || heading != lastHeading_ || settings.fov != lastFov_ ||
+        settings.angleStep != lastAngleStep_) {
+        directions_.resize(count + 1);
+        for (int i = 0; i <= rays; ++i) directions_[i] = GetRayDirection(heading, settings, i);
+        lastHeading_ = heading;
+        lastFov_ = settings.fov;
+        lastAngleStep_ = settings.angleStep;
+    }
     // The first ray of every direction in one world query; the second rays (walls behind a
     // seen entity) are only needed for a few directions and are cast one by one.
     Physics::RaycastFan(origin, directions_, settings.distance, settings.allDetectableLayers,
@@ -53,8 +60,8 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     auto holds = [](const auto& list, const Entity* e) {
         return std::any_of(list.begin(), list.end(), [e](const auto& x) { return x == e; });
     };
-    // The eye's world-to-local matrix, inverted again only when the eye moves (an enter
-    // handler may turn it), rather than once per ray.
+    // The eye's world-to-local matrix, inverted once per sweep and again only when an enter
+    // handler or a second cast may have moved the eye, rather than once per ray.
     Matrix4 eyeToWorld = eye.GetLocalToWorld();
     Matrix4 worldToEye = glm::inverse(eyeToWorld);
     for (int i = 0; i <= rays; ++i) {
@@ -73,34 +80,54 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
                 if (Physics::Raycast(origin, d, wall, settings.distance, settings.blocksVision)) {
                     length = wall.distance;
                 }
+                if (eye.GetLocalToWorld() != eyeToWorld) {
+                    eyeToWorld = eye.GetLocalToWorld();
+                    worldToEye = glm::inverse(eyeToWorld);
+                }
             }
             // An entity on a blocking layer stops the drawn ray at itself, seen or not.
             if (settings.blocksVision & bit) length = hit->distance;
         }
-        if (eye.GetLocalToWorld() != eyeToWorld) {
-            eyeToWorld = eye.GetLocalToWorld();
-            worldToEye = glm::inverse(eyeToWorld);
-        }
-        vertices[static_cast<std::size_t>(i) + 1] =
+        vertices_[static_cast<std::size_t>(i) + 1] =
             Vector3(worldToEye * Vector4(origin + d * length, 1.0f));
-        if (i < rays) {
-            triangles[static_cast<std::size_t>(i) * 3] = 0;
-            triangles[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
-            triangles[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
-        }
     }
 
     // The entities appended by this sweep's enters are in seen_, so they never exit here.
+    bool same = objectsInSight.size() == seen_.size();
     for (std::size_t k = 0; k < objectsInSight.size(); ++k) {
         Entity* entity = objectsInSight[k].Get();
         if (entity && !holds(seen_, entity) && onExit) onExit(*entity);
+        same = same && objectsInSight[k].Get() == seen_[k];
     }
-    objectsInSight.clear();
-    for (Entity* e : seen_) objectsInSight.emplace_back(e);
+    // Rebuilt only when it changed (an exit handler only sees the list, it cannot reach it).
+    if (!same) {
+        objectsInSight.clear();
+        for (Entity* e : seen_) objectsInSight.emplace_back(e);
+    }
 
-    mesh.SetVertices(std::move(vertices));
-    mesh.SetUV(std::move(uv));
-    mesh.SetTriangles(std::move(triangles));
+    mesh.SwapVertices(vertices_);
+    // The uv and the triangles stay the same from sweep to sweep; set again only when they are
+    // not (the first sweep, a change of rays).
+    const std::vector<Vector2>& uv = mesh.GetUV();
+    if (uv.size() != count + 2 ||
+        std::any_of(uv.begin(), uv.end(), [](const Vector2& t) { return t != Vector2(0.0f); })) {
+        mesh.SetUV(std::vector<Vector2>(count + 2, Vector2(0.0f)));
+    }
+    const std::vector<int>& triangles = mesh.GetTriangles();
+    bool fan = triangles.size() == count * 3;
+    for (std::size_t i = 0; fan && i < count; ++i) {
+        const int k = static_cast<int>(i);
+        fan =
+            triangles[i * 3] == 0 && triangles[i * 3 + 1] == k + 1 && triangles[i * 3 + 2] == k + 2;
+    }
+    if (!fan) {
+        std::vector<int> fanTriangles(count * 3, 0);
+        for (int i = 0; i < rays; ++i) {
+            fanTriangles[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
+            fanTriangles[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
+        }
+        mesh.SetTriangles(std::move(fanTriangles));
+    }
 }
 
 }  // namespace nw

@@ -65,8 +65,13 @@ public:
              const SightCallback& onExit);
 
 private:
-    // Kept between sweeps so that a sweep allocates no ray buffers.
+    // Kept between sweeps so that a sweep allocates no ray or vertex buffers.
     std::vector<Vector3> directions_;
+    std::vector<Vector3> vertices_;
+    // What directions_ were made for.
+    float lastHeading_ = 0;
+    float lastFov_ = 0;
+    float lastAngleStep_ = 0;
     std::vector<std::optional<RaycastHit>> hits_;
     std::vector<Entity*> seen_;
 };

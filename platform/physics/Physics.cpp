@@ -99,10 +99,25 @@ void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& dire
     static std::vector<std::optional<RayHit>> rays;
     physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
                                    rays);
+    // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray.
+    std::uint64_t lastId = 0;
+    RaycastHit last;
+    bool lastFound = false;
     for (std::size_t i = 0; i < rays.size(); ++i) {
         if (!rays[i]) continue;
         RaycastHit hit;
+        if (lastFound && rays[i]->colliderId == lastId) {
+            hit = last;
+            hit.point = rays[i]->point;
+            hit.normal = rays[i]->normal;
+            hit.distance = rays[i]->distance;
+            out[i] = hit;
+            continue;
+        }
         if (ToHit(*physics, *rays[i], hit)) {
+            lastId = rays[i]->colliderId;
+            last = hit;
+            lastFound = true;
             out[i] = hit;
             continue;
         }

@@ -123,7 +123,14 @@ struct RayScratch {
     std::vector<ShapeHit> hits;
     // A fan's rays, made once per direction; false where a direction gives no ray.
     std::vector<QueryRay> fanRays;
-    std::vector<bool> fanRayMade;
+    std::vector<char> fanRayMade;
+    // A fan's candidate shapes with what depends only on the shared start, nearest first.
+    struct FanShape {
+        RaySphereBound bound;
+        glm::dvec3 start{0.0};
+        const RayShape* shape = nullptr;
+    };
+    std::vector<FanShape> fanShapes;
 };
 
 // The last exact test of a trigger pair after a step: the touching (child on A, child on B)

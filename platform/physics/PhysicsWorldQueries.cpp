@@ -155,10 +155,15 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
         Refuse("RaycastFan", "origin or distance is not finite");
         return;
     }
+    RayScratch& s = rays;
+    s.fanRayMade.assign(directions.size(), 0);
+    bool refused = false;
     for (std::size_t i = 0; i < directions.size(); ++i) {
-        if (!IsFinite(directions[i])) {
+        if (IsFinite(directions[i])) {
+            s.fanRayMade[i] = 1;
+        } else if (!refused) {
             Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
-            break;
+            refused = true;
         }
     }
     if (maxDistance <= 0 || mask == 0 || directions.empty()) return;
@@ -168,13 +173,13 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     const float length = std::min(maxDistance, MaxRayLength);
     btVector3 boxMin = ToBullet(origin);
     btVector3 boxMax = boxMin;
-    RayScratch& s = rays;
     s.fanRays.resize(directions.size());
-    s.fanRayMade.assign(directions.size(), false);
     for (std::size_t i = 0; i < directions.size(); ++i) {
         QueryRay& ray = s.fanRays[i];
-        if (!IsFinite(directions[i]) || !MakeRay(origin, directions[i], maxDistance, ray)) continue;
-        s.fanRayMade[i] = true;
+        if (!s.fanRayMade[i] || !MakeRay(origin, directions[i], maxDistance, ray)) {
+            s.fanRayMade[i] = 0;
+            continue;
+        }
         const btVector3 to = ToBullet(Vector3(ray.from + ray.unit * ray.length));
         boxMin.setMin(to);
         boxMax.setMax(to);
@@ -188,14 +193,31 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
     if (s.shapes.empty()) return;
 
+    // Every ray starts at origin: each shape's bounding sphere and its start in the shape's frame
+    // are worked out once. Taken nearest first, a ray stops at the first shape that lies
+    // wholly beyond its best hit so far.
+    const glm::dvec3 from(origin);
+    s.fanShapes.clear();
+    for (const RayShape& shape : s.shapes) {
+        s.fanShapes.push_back({RaySphereBound(shape, from), LocalStart(shape, from), &shape});
+    }
+    std::sort(s.fanShapes.begin(), s.fanShapes.end(),
+              [](const RayScratch::FanShape& a, const RayScratch::FanShape& b) {
+                  return a.bound.nearest < b.bound.nearest;
+              });
+
     for (std::size_t i = 0; i < directions.size(); ++i) {
         if (!s.fanRayMade[i]) continue;
         const QueryRay& ray = s.fanRays[i];
         bool found = false;
         ShapeHit best;
         ShapeHit hit;
-        for (const RayShape& shape : s.shapes) {
-            if (!MayMeet(shape, ray) || !Intersect(shape, ray, hit)) continue;
+        for (const RayScratch::FanShape& candidate : s.fanShapes) {
+            if (found && candidate.bound.nearest > best.distance) break;
+            if (!candidate.bound.MayMeet(ray) ||
+                !Intersect(*candidate.shape, ray, candidate.start, hit)) {
+                continue;
+            }
             if (!found || Before(hit, best)) {
                 found = true;
                 best = hit;

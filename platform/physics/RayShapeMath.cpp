@@ -26,14 +26,23 @@ bool EnterSphere(const glm::dvec3& o, const glm::dvec3& d, const glm::dvec3& c, 
 
 }  // namespace
 
+glm::dvec3 LocalStart(const RayShape& s, const glm::dvec3& from) {
+    if (s.kind == RayShape::Kind::Sphere) return glm::dvec3(0.0);
+    return glm::transpose(s.axes) * (from - s.center);
+}
+
 bool Intersect(const RayShape& s, const QueryRay& ray, ShapeHit& hit) {
+    return Intersect(s, ray, LocalStart(s, ray.from), hit);
+}
+
+bool Intersect(const RayShape& s, const QueryRay& ray, const glm::dvec3& start, ShapeHit& hit) {
     glm::dvec3 normal(0.0);
     double t = 0;
     if (s.kind == RayShape::Kind::Sphere) {
         if (!EnterSphere(ray.from, ray.unit, s.center, s.radius, t, normal)) return false;
     } else {
         const glm::dmat3 toLocal = glm::transpose(s.axes);
-        const glm::dvec3 o = toLocal * (ray.from - s.center);
+        const glm::dvec3& o = start;
         const glm::dvec3 d = toLocal * ray.unit;
         glm::dvec3 local(0.0);
         if (s.kind == RayShape::Kind::Box) {
@@ -53,6 +62,9 @@ bool Intersect(const RayShape& s, const QueryRay& ray, ShapeHit& hit) {
                     face = a;
                 }
                 exit = std::min(exit, std::max(t1, t2));
+                // The entry only grows and the exit only shrinks with each axis, so a miss is
+                // certain as soon as they cross, the box lies behind or beyond the reach.
+                if (enter > exit || exit < 0 || enter > ray.length) return false;
             }
             if (face < 0 || enter > exit || enter < 0) return false;
             t = enter;

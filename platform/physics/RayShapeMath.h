@@ -2,6 +2,7 @@
 // Internal to platform/physics: the exact ray tests of the world's queries. Pure functions on
 // shapes already placed in the world, in double precision, so they can be checked on their own.
 
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -45,6 +46,13 @@ inline bool Before(const ShapeHit& a, const ShapeHit& b) {
 // the shape does not meet it; one starting on its surface and heading in meets it at 0.
 bool Intersect(const RayShape& s, const QueryRay& ray, ShapeHit& hit);
 
+// The ray's start in the shape's own frame (unused for spheres): the part of Intersect that
+// rays sharing a start share.
+glm::dvec3 LocalStart(const RayShape& s, const glm::dvec3& from);
+// Intersect for a ray whose start in the shape's frame is start (LocalStart(s, ray.from)); the
+// same answer to the last bit.
+bool Intersect(const RayShape& s, const QueryRay& ray, const glm::dvec3& start, ShapeHit& hit);
+
 // Whether the ray may meet the shape: it passes within the shape's bounding sphere, inside the
 // ray's reach. Generous by a little, so that rounding never drops a shape the ray meets.
 inline bool MayMeet(const RayShape& s, const QueryRay& ray) {
@@ -54,6 +62,33 @@ inline bool MayMeet(const RayShape& s, const QueryRay& ray) {
     if (along < -r || along > ray.length + r) return false;
     return glm::dot(toCenter, toCenter) - along * along <= r * r;
 }
+
+// The bounding-sphere test of MayMeet for rays that all start at one point, with what depends
+// only on the start worked out once; also the nearest distance at which such a ray could meet
+// the shape, for taking shapes nearest first and stopping early.
+struct RaySphereBound {
+    glm::dvec3 toCenter{0.0};
+    double squaredDistance = 0.0;
+    double r = 0.0;
+    // A lower bound of the distance of any contact with the shape (negative around the start).
+    double nearest = 0.0;
+
+    RaySphereBound() = default;
+    RaySphereBound(const RayShape& s, const glm::dvec3& from)
+        : toCenter(s.center - from),
+          squaredDistance(glm::dot(toCenter, toCenter)),
+          r(s.bound * (1 + 1e-9) + 1e-9),
+          // Short by a further billionth of the distance: far beyond the rounding of the
+          // exact tests at any distance.
+          nearest(std::sqrt(squaredDistance) * (1 - 1e-9) - r) {}
+
+    // MayMeet(s, ray) for a ray starting at from.
+    bool MayMeet(const QueryRay& ray) const {
+        const double along = glm::dot(toCenter, ray.unit);
+        if (along < -r || along > ray.length + r) return false;
+        return squaredDistance - along * along <= r * r;
+    }
+};
 
 // How far object boxes are widened for ray queries reaching length, for rounding.
 inline float RayBoxPadding(float length) {

@@ -256,6 +256,12 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     Touch();
 }
 
+void Mesh::SwapVertices(std::vector<Vector3>& vertices) {
+    vertices_.swap(vertices);
+    RecalculateBounds();
+    Touch();
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     normals_ = std::move(normals);
     Touch();

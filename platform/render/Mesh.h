@@ -32,6 +32,9 @@ public:
     void Clear();
     // Replaces the positions and recalculates the bounds.
     void SetVertices(std::vector<Vector3> vertices);
+    // The same, exchanging: vertices receives the old positions, so that a mesh rebuilt every
+    // frame can hand its buffer back and forth without allocating.
+    void SwapVertices(std::vector<Vector3>& vertices);
     // Replaces the normals (one per vertex for renderers to use them).
     void SetNormals(std::vector<Vector3> normals);
     // Replaces the texture coordinates (one per vertex for renderers to use them).

@@ -220,6 +220,37 @@ TEST_F(ZFieldOfViewTest, SetFOVGivesAWholeNumberStepAndNarrowsTheFan) {
     EXPECT_NEAR(LengthOf(eye.GetFovMesh()->GetVertices()[21]), 4.0f, Tolerance);
 }
 
+TEST_F(ZFieldOfViewTest, TheFanMeshFollowsAChangeOfRaysAndAnEyeTurnedByAnEnter) {
+    // The mesh's uv and triangles and the ray directions are kept from sweep to sweep; each
+    // must still follow a change of rays, and the vertices an eye that an enter handler turns.
+    ZFieldOfView& eye = MakeEye();
+    Entity* target = &MakeBox("Target", Seen, {0, 1, 5}, {0.5f, 2, 0.5f});
+    engine.RunFrames(1);
+    const Mesh& mesh = *eye.GetFovMesh();
+    for (int rays : {4, 20}) {
+        SCOPED_TRACE(rays);
+        eye.rays = rays;
+        eye.SetFOV(90);
+        engine.RunFrames(1);
+        ASSERT_EQ(mesh.GetVertices().size(), static_cast<std::size_t>(rays) + 2);
+        ASSERT_EQ(mesh.GetUV().size(), static_cast<std::size_t>(rays) + 2);
+        ASSERT_EQ(mesh.GetTriangles().size(), static_cast<std::size_t>(rays) * 3);
+        EXPECT_EQ(mesh.GetTriangles()[3 * rays - 1], rays + 1);
+        EXPECT_NEAR(YawOf(mesh.GetVertices()[rays + 1]), 45.0f, Tolerance);
+    }
+    // Turned by 90 degrees in the enter handler, mid-sweep: the rays after the middle one are
+    // drawn in the turned eye's space, so they lean back by the turn.
+    eye.OnSightEnter.AddListener([&eye](Entity*) {
+        eye.GetTransform().SetEulerAngles({0, 90, 0});
+    });
+    DestroyImmediate(target);
+    engine.RunFrames(1);
+    MakeBox("Target", Seen, {0, 1, 5}, {0.5f, 2, 0.5f});
+    engine.RunFrames(1);
+    EXPECT_NEAR(YawOf(mesh.GetVertices()[1]), -45.0f, Tolerance);
+    EXPECT_NEAR(YawOf(mesh.GetVertices()[21]), 45.0f - 90.0f, Tolerance);
+}
+
 TEST_F(ZFieldOfViewTest, DisabledConeNeitherSweepsNorReports) {
     ZFieldOfView& eye = MakeEye();
     Entity& target = MakeBox("Target", Seen, {0, 1, 5}, {0.5f, 2, 0.5f});

@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,31 @@ TEST_F(RaycastFanTest, EqualDistancesAreSettledAsRaycastSettlesThem) {
         ExpectSameAsRaycasts(w, origin, directions, 20, ~0u, QueryTriggerPolicy::UseGlobal,
                              "order " + std::to_string(order));
     }
+}
+
+TEST_F(RaycastFanTest, AShapeWhoseBoundStartsNearerDoesNotHideANearerHitInFrontOfIt) {
+    // A long wall slanting away, whose bounding sphere holds the start, with a small box and a
+    // sphere standing in front of it: the rays that cross the box or the sphere meet them
+    // first, though the wall's bound is the nearest; the other rays meet the wall.
+    ColliderDesc wall = Box(1, {6, 0, 10}, {0.5f, 2, 30});
+    wall.pose.rotation = AngleAxis(-20, {0, 1, 0});
+    world.AddCollider(wall);
+    world.AddCollider(Box(2, {2, 0, 9}, {1, 1, 1}));
+    world.AddCollider(Sphere(3, {3.5f, 0, 12}, 1));
+    std::vector<Vector3> directions;
+    for (int i = 0; i <= 16; ++i) {
+        const float theta = 2.5f * static_cast<float>(i) * 0.017453292f;
+        directions.emplace_back(std::sin(theta), 0, std::cos(theta));
+    }
+    Hits fan;
+    world.RaycastFan({0, 0, 0}, directions, 30, ~0u, QueryTriggerPolicy::UseGlobal, fan);
+    std::set<std::uint64_t> met;
+    for (const auto& hit : fan) {
+        if (hit) met.insert(hit->colliderId);
+    }
+    EXPECT_EQ(met, (std::set<std::uint64_t>{1, 2, 3}));
+    ExpectSameAsRaycasts(world, {0, 0, 0}, directions, 30, ~0u, QueryTriggerPolicy::UseGlobal,
+                         "slanted wall");
 }
 
 TEST_F(RaycastFanTest, CompoundChildrenAreMaskedOneByOne) {
