@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClipData.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -99,17 +100,27 @@ std::optional<AudioClipData> AudioClipData::LoadWav(const std::string& path, std
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), length);
+    // The file is read straight into sample storage: a 16-bit clip's samples are then moved
+    // to its front instead of being copied into a second buffer of the same size.
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+    std::vector<std::int16_t> storage((size + 1) / 2);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.data());
+    if (size > 0) in.read(reinterpret_cast<char*>(bytes), length);
     if (in.bad() || length < 0 || in.gcount() != length) {
         Fail(error, path, "read error");
         return std::nullopt;
     }
-    return ParseWav(bytes.data(), bytes.size(), path, error);
+    return Parse(bytes, size, path, error, &storage);
 }
 
 std::optional<AudioClipData> AudioClipData::ParseWav(const std::uint8_t* bytes, std::size_t size,
                                                      const std::string& name, std::string* error) {
+    return Parse(bytes, size, name, error, nullptr);
+}
+
+std::optional<AudioClipData> AudioClipData::Parse(const std::uint8_t* bytes, std::size_t size,
+                                                  const std::string& name, std::string* error,
+                                                  std::vector<std::int16_t>* storage) {
     if (size < 12) {
         Fail(error, name,
              "file is " + std::to_string(size) + " bytes, too short for a RIFF header");
@@ -179,6 +190,13 @@ std::optional<AudioClipData> AudioClipData::ParseWav(const std::uint8_t* bytes, 
             // 8-bit WAV is unsigned with 128 as silence.
             clip.samples_[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) * 256);
         }
+    } else if (storage && std::endian::native == std::endian::little) {
+        // bytes is storage's memory: the little-endian samples are already in place, only
+        // shifted by the header.
+        const std::size_t count = dataSize / 2;
+        std::memmove(storage->data(), data, count * 2);
+        storage->resize(count);
+        clip.samples_ = std::move(*storage);
     } else {
         clip.samples_.resize(dataSize / 2);
         for (std::size_t i = 0; i < clip.samples_.size(); ++i) {

@@ -37,6 +37,10 @@ public:
 
 private:
     AudioClipData() = default;
+    // ParseWav; when storage is given, bytes is its memory and a 16-bit clip takes it over.
+    static std::optional<AudioClipData> Parse(const std::uint8_t* bytes, std::size_t size,
+                                              const std::string& name, std::string* error,
+                                              std::vector<std::int16_t>* storage);
 
     std::string name_;
     int channels_ = 1;

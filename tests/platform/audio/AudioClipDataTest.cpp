@@ -107,6 +107,11 @@ TEST_F(AudioClipDataTest, SkipsOtherChunksInAnyOrder) {
     auto clip = AudioClipData::ParseWav(wav.data(), wav.size(), "mem.wav", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->GetSamples(), (std::vector<std::int16_t>{5, -5, 9}));
+    // Read from a file, the samples are taken out of the middle of the file's bytes.
+    auto loaded = AudioClipData::LoadWav(folder.Write("chunks.wav", wav), &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->GetSamples(), (std::vector<std::int16_t>{5, -5, 9}));
+    EXPECT_EQ(loaded->GetFrameCount(), 3u);
 }
 
 TEST_F(AudioClipDataTest, AcceptsExtensiblePcm) {
