@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -65,19 +66,33 @@ const Matrix4& Transform::GetLocalToWorld() const {
     return world_;
 }
 
+namespace {
+// The same bits: setting a value a transform already holds changes nothing below it, so its
+// subtree keeps its world matrices (values that merely compare equal, such as -0 and 0, or
+// NaNs, still count as a change).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(localPosition_, p)) return;
     localPosition_ = p;
     NoteChange();
     dirty_ = false;  // force propagation even if this node was already dirty
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(localRotation_, n)) return;
+    localRotation_ = n;
     NoteChange();
     dirty_ = false;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(localScale_, s)) return;
     localScale_ = s;
     NoteChange();
     dirty_ = false;

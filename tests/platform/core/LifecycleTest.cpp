@@ -235,6 +235,34 @@ TEST_F(LifecycleTest, PersistentEntitiesSurviveSceneLoads) {
     engine.RunFrames(1);
 }
 
+// Setting a value a transform already holds is no change: a watcher sees none and the
+// children keep their world values; another value, even -0 for 0, is a change.
+TEST_F(LifecycleTest, SettingTheSameTransformValueIsNoChange) {
+    Entity& parent = Entity::Create("parent");
+    Entity& child = Entity::Create("child", &parent);
+    Transform& t = parent.GetTransform();
+    t.SetWatched(true);
+    t.SetLocalPosition(Vector3(1, 0, 0));
+    child.GetTransform().SetLocalPosition(Vector3(0, 2, 0));
+    struct Case {
+        const char* name;
+        Vector3 position;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same", Vector3(1, 0, 0), false},
+        {"minus zero", Vector3(1, -0.0f, 0), true},
+        {"moved", Vector3(3, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = Transform::GetWatchedChangeCount();
+        t.SetLocalPosition(c.position);
+        EXPECT_EQ(Transform::GetWatchedChangeCount() - before, c.changes ? 1u : 0u);
+        EXPECT_EQ(child.GetTransform().GetPosition(), c.position + Vector3(0, 2, 0));
+    }
+}
+
 TEST_F(LifecycleTest, TransformHierarchyDerivesWorldValues) {
     Entity& parent = Entity::Create("p");
     Entity& child = Entity::Create("c", &parent);
