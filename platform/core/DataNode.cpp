@@ -159,13 +159,28 @@ private:
             top.node->items_.push_back(std::move(value));
             return &top.node->items_.back();
         }
-        // A repeated key replaces the earlier value, as it always has; found through the
-        // object's index, as a scan of the members made an object of many keys take hours.
+        // A repeated key replaces the earlier value, as it always has. A small object is
+        // scanned; a large one is searched through an index built once it grows past
+        // kScanLimit, as a scan of the members made an object of many keys take hours.
         auto& members = top.node->members_;
-        auto [at, added] = top.keys.try_emplace(key_, members.size());
-        if (!added) {
-            members[at->second].second = std::move(value);
-            return &members[at->second].second;
+        if (members.size() < kScanLimit) {
+            for (auto& member : members) {
+                if (member.first == key_) {
+                    member.second = std::move(value);
+                    return &member.second;
+                }
+            }
+        } else {
+            if (top.keys.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    top.keys.emplace(members[i].first, i);
+                }
+            }
+            auto [at, added] = top.keys.try_emplace(key_, members.size());
+            if (!added) {
+                members[at->second].second = std::move(value);
+                return &members[at->second].second;
+            }
         }
         members.emplace_back(std::move(key_), std::move(value));
         return &members.back().second;
@@ -191,7 +206,9 @@ private:
 
     const std::string& text_;
     DataNode& root_;
-    // The lists and objects still open, innermost last; an object's keys by member index.
+    // Objects with fewer members than this are searched member by member.
+    static constexpr std::size_t kScanLimit = 16;
+    // The lists and objects still open, innermost last; a large object's keys by member index.
     struct OpenContainer {
         DataNode* node;
         std::unordered_map<std::string, std::size_t> keys;

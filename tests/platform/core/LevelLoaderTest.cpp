@@ -290,6 +290,27 @@ TEST_F(LevelLoaderTest, ThousandsOfFaultsGiveAShortReport) {
     EXPECT_EQ(r->label, "x");
 }
 
+// A repeated key replaces the earlier value in place, in small objects and in objects large
+// enough to be searched through an index, whether the key came before the index or after.
+TEST(DataNodeParse, ARepeatedKeyReplacesTheEarlierValueAtAnySize) {
+    for (int keys : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(keys);
+        std::string text = "{";
+        for (int i = 0; i < keys; ++i)
+            text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+        text += "\"k0\": -1, \"k" + std::to_string(keys - 1) + "\": -2}";
+        DataNode node;
+        std::string error;
+        ASSERT_TRUE(ParseDataNode(text, node, error)) << error;
+        ASSERT_EQ(node.GetMembers().size(), static_cast<std::size_t>(keys));
+        EXPECT_EQ(node.GetMembers().front().first, "k0");
+        EXPECT_EQ(node.GetMembers().back().second.GetNumber(), -2);
+        if (keys > 1) {
+            EXPECT_EQ(node.GetMembers().front().second.GetNumber(), -1);
+        }
+    }
+}
+
 TEST_F(LevelLoaderTest, ResourcesListInStableOrderAndRefuseEscapes) {
     engine.GetAssets().Write("resources/set/b.json", R"({"entity": {"name": "b"}})");
     engine.GetAssets().Write("resources/set/a.json", R"({"entity": {"name": "a"}})");
