@@ -131,6 +131,8 @@ struct RayScratch {
         const RayShape* shape = nullptr;
     };
     std::vector<FanShape> fanShapes;
+    // The broadphase nodes still to visit in a box query.
+    std::vector<const btDbvtNode*> nodes;
 };
 
 // The last exact test of a trigger pair after a step: the touching (child on A, child on B)

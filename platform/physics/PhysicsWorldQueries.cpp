@@ -76,6 +76,35 @@ void AddRayShapes(const btCollisionObject* object, std::uint32_t mask, std::vect
     }
 }
 
+// Appends the objects the query admits whose broadphase boxes touch [boxMin, boxMax], in the
+// order btDbvtBroadphase::aabbTest reports them: the moving objects' tree, then the resting
+// ones', each depth first. Walked here with a kept stack and the filter inline, rather than
+// through the broadphase's callbacks.
+void CollectInBox(const btDbvtBroadphase& broadphase, const btVector3& boxMin,
+                  const btVector3& boxMax, std::uint32_t mask, bool hitTriggers,
+                  std::vector<const btDbvtNode*>& nodes,
+                  std::vector<const btCollisionObject*>& objects) {
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(boxMin, boxMax);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr) continue;
+        nodes.clear();
+        nodes.push_back(tree.m_root);
+        while (!nodes.empty()) {
+            const btDbvtNode* node = nodes.back();
+            nodes.pop_back();
+            if (!Intersect(node->volume, bounds)) continue;
+            if (node->isinternal()) {
+                nodes.push_back(node->childs[0]);
+                nodes.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (QueryAdmits(object, mask, hitTriggers)) objects.push_back(object);
+        }
+    }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::HitTriggers(QueryTriggerPolicy policy) const {
@@ -169,29 +198,38 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     if (maxDistance <= 0 || mask == 0 || directions.empty()) return;
     FlushAll();
 
-    // The box around every ray's segment holds each object box a ray crosses.
+    // The box around every ray's segment holds each object box a ray crosses. Its corners come
+    // from single-precision ends, which lie within a few ten-millionths of the length and the
+    // start's distance from the rays' own; the box is widened by far more than that. (A
+    // direction too short to give a ray widens it at most.) The rays themselves are made only
+    // when there is something to meet.
     const float length = std::min(maxDistance, MaxRayLength);
     btVector3 boxMin = ToBullet(origin);
     btVector3 boxMax = boxMin;
-    s.fanRays.resize(directions.size());
     for (std::size_t i = 0; i < directions.size(); ++i) {
-        QueryRay& ray = s.fanRays[i];
-        if (!s.fanRayMade[i] || !MakeRay(origin, directions[i], maxDistance, ray)) {
-            s.fanRayMade[i] = 0;
-            continue;
-        }
-        const btVector3 to = ToBullet(Vector3(ray.from + ray.unit * ray.length));
+        const float size = glm::length(directions[i]);
+        if (!s.fanRayMade[i] || !(size >= 1.0e-13f)) continue;
+        const btVector3 to = ToBullet(origin + directions[i] * (length / size));
         boxMin.setMin(to);
         boxMax.setMax(to);
     }
-    const btScalar pad = RayBoxPadding(length);
+    const float reach =
+        length + std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
+    const btScalar pad = RayBoxPadding(length) + 1.0e-5f * reach;
     const btVector3 padding(pad, pad, pad);
     s.objects.clear();
     s.shapes.clear();
-    CandidateCollector collector(s.objects, mask, HitTriggers(policy));
-    broadphase->aabbTest(boxMin - padding, boxMax + padding, collector);
+    CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, HitTriggers(policy),
+                 s.nodes, s.objects);
     for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
     if (s.shapes.empty()) return;
+
+    s.fanRays.resize(directions.size());
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        if (s.fanRayMade[i] && !MakeRay(origin, directions[i], maxDistance, s.fanRays[i])) {
+            s.fanRayMade[i] = 0;
+        }
+    }
 
     // Every ray starts at origin: each shape's bounding sphere and its start in the shape's frame
     // are worked out once. Taken nearest first, a ray stops at the first shape that lies
