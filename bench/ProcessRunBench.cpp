@@ -1,7 +1,8 @@
 // Whole-process cost of the nightwire executable, as a player or a test script meets it:
-// starting up (`--version`), opening a level and playing one frame, and playing 61 s of game
-// time headless on Levels 1, 3 and 10. Each run is a fresh process with a fresh data folder;
-// the counters report the child's CPU time (user + system) and, for the long runs, simulated
+// starting up (`--version`), opening a level and playing one frame (also set against the bare
+// start-up in the same iteration), and playing 61 s of game time headless on Levels 1, 3 and
+// 10. Each run is a fresh process, with a fresh data folder unless a case says otherwise; the
+// counters report the child's CPU time (user + system) and, for the long runs, simulated
 // seconds per wall second. Run by hand in a release build, from the build folder or with the
 // path of the executable in NW_BIN.
 
@@ -112,6 +113,40 @@ void BM_ProcessOneFrameLevel2(benchmark::State& state) {
     Measure(state, {"--headless", "--level", "2", "--frames", "1"}, 0);
 }
 BENCHMARK(BM_ProcessOneFrameLevel2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The level start against the 5 ms target, with the bare start-up (`--version`: loading the
+// executable and its libraries, registering the types) measured in the same iteration, so
+// the part the level itself adds stands apart from what every process pays. The level runs
+// twice: with a data folder of its own, which creates the preference database on disk, and
+// without one, as a plain headless run does (its saves are then kept in memory).
+void BM_ProcessLevelStartAgainstStartUp(benchmark::State& state) {
+    double version = 0;
+    double ownFolder = 0;
+    double noFolder = 0;
+    for (auto _ : state) {
+        const ChildRun bare = Run({"--version"});
+        const std::string data = FreshDataDir();
+        const ChildRun own =
+            Run({"--headless", "--level", "2", "--frames", "1", "--data-dir", data});
+        std::filesystem::remove_all(data);
+        const ChildRun plain = Run({"--headless", "--level", "2", "--frames", "1"});
+        if (bare.status != 0 || own.status != 0 || plain.status != 0) {
+            state.SkipWithError("the game did not exit with 0");
+            return;
+        }
+        version += bare.cpuSeconds;
+        ownFolder += own.cpuSeconds;
+        noFolder += plain.cpuSeconds;
+        state.SetIterationTime(own.wallSeconds);
+    }
+    const double ms = 1e3 / static_cast<double>(state.iterations());
+    state.counters["version_cpu_ms"] = version * ms;
+    state.counters["level_cpu_ms"] = ownFolder * ms;
+    state.counters["level_no_folder_cpu_ms"] = noFolder * ms;
+    state.counters["level_over_version_ms"] = (ownFolder - version) * ms;
+    state.counters["level_over_target"] = ownFolder * ms / 5.0;
+}
+BENCHMARK(BM_ProcessLevelStartAgainstStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Process61Seconds(benchmark::State& state) {
     const std::string level = std::to_string(state.range(0));
