@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "platform/base/Log.h"
@@ -25,7 +27,18 @@ Bounds Renderer::GetBounds() const {
     const Transform& t = GetTransform();
     Mesh* mesh = GetMesh();
     if (!mesh) return Bounds{t.GetPosition(), Vector3(0.0f)};
-    return mesh->GetBounds().Transformed(t.GetLocalToWorld());
+    const Matrix4& world = t.GetLocalToWorld();
+    const Bounds& local = mesh->GetBounds();
+    BoundsMemo& m = boundsMemo_;
+    // Compared bit for bit, so the answer is exactly what transforming again would give.
+    if (!m.valid || std::memcmp(&m.world, &world, sizeof(Matrix4)) != 0 ||
+        std::memcmp(&m.local, &local, sizeof(Bounds)) != 0) {
+        m.valid = true;
+        m.world = world;
+        m.local = local;
+        m.result = local.Transformed(world);
+    }
+    return m.result;
 }
 
 Material* Renderer::GetSharedMaterial() const {

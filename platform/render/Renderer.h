@@ -58,6 +58,15 @@ private:
 
     std::vector<Ref<Material>> materials_;
     std::vector<std::unique_ptr<Material>> instances_;
+    // The last world box and what it was worked out from: asked again for an unmoved mesh
+    // (a level's floor, every physics step), it is not transformed again.
+    struct BoundsMemo {
+        bool valid = false;
+        Matrix4 world{1.0f};
+        Bounds local;
+        Bounds result;
+    };
+    mutable BoundsMemo boundsMemo_;
 };
 
 }  // namespace nw

@@ -110,6 +110,17 @@ TEST_F(MaterialTest, RenderersAndMeshesComeFromLevelData) {
     EXPECT_EQ(lamp->GetSharedMaterials()[1], Load("materials/Lamp"));
     EXPECT_EQ(lamp->GetMesh(), Mesh::GetSharedPrimitive(PrimitiveMesh::Cube));
     EXPECT_EQ(lamp->GetBounds().center, Vector3(10, 0, 0));
+    // The world box follows a move of the entity and a change of its mesh.
+    lamp->GetTransform().SetPosition(Vector3(0, 4, 0));
+    EXPECT_EQ(lamp->GetBounds().center, Vector3(0, 4, 0));
+    Mesh wide;
+    wide.SetVertices({{-5, 0, 0}, {5, 1, 0}, {0, 0, 1}});
+    lamp->GetEntity().GetComponent<MeshFilter>()->SetSharedMesh(&wide);
+    EXPECT_EQ(lamp->GetBounds().extents, Vector3(5, 0.5f, 0.5f));
+    wide.SetVertices({{-1, 0, 0}, {1, 1, 0}, {0, 0, 1}});
+    EXPECT_EQ(lamp->GetBounds().extents, Vector3(1, 0.5f, 0.5f));
+    lamp->GetEntity().GetComponent<MeshFilter>()->SetSharedMesh(
+        Mesh::GetSharedPrimitive(PrimitiveMesh::Cube));
 
     auto* body = scene.FindRoot("Body")->GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(body, nullptr);
