@@ -25,6 +25,26 @@ namespace {
 // Seconds between the catch and the shot.
 constexpr float ShotDelay = 0.35f;
 
+// The scene's first active Player. Every guard asks as it starts, and a search of the whole
+// scene per guard made a level's start quadratic in its guards; the last answer holds while
+// no entity was added, moved, removed, activated or deactivated since.
+Player* FindPlayer(const Scene& scene) {
+    struct Answer {
+        const Scene* scene = nullptr;
+        std::uint64_t structure = 0;
+        std::uint64_t activation = 0;
+        Ref<Player> player;
+    };
+    static Answer last;
+    if (last.player && last.scene == &scene && last.structure == Entity::GetStructureVersion() &&
+        last.activation == Entity::GetActivationVersion()) {
+        return last.player.Get();
+    }
+    Player* player = scene.FindComponent<Player>();
+    last = {&scene, Entity::GetStructureVersion(), Entity::GetActivationVersion(), player};
+    return player;
+}
+
 }  // namespace
 
 const char* ToString(Enemy::AnimationStates state) {
@@ -89,7 +109,7 @@ void Enemy::ReportMissingParts() const {
 
 void Enemy::Start() {
     ReportMissingParts();
-    player = GetEntity().GetScene().FindComponent<Player>();
+    player = FindPlayer(GetEntity().GetScene());
     if (!player) Log::Error("Enemy on \"" + GetEntity().GetPath() + "\": the scene has no Player");
     startForwardDirection = GetTransform().GetForward();
     SetAgentSpeed(walkSpeed);

@@ -14,11 +14,10 @@
 
 namespace nw {
 
-bool HudClearance::GetFigure(const Vector3& feet, Figure& figure) const {
-    const Camera* camera = Camera::GetMain();
-    if (!camera) return false;
-    const Vector3 low = camera->WorldToScreenPoint(feet);
-    const Vector3 high = camera->WorldToScreenPoint(feet + Vector3(0, figureHeight, 0));
+bool HudClearance::GetFigure(const Camera::ScreenProjection& camera, const Vector3& feet,
+                             Figure& figure) const {
+    const Vector3 low = camera.Project(feet);
+    const Vector3 high = camera.Project(feet + Vector3(0, figureHeight, 0));
     if (low.z <= 0 || high.z <= 0) return false;
     figure.left = std::min(low.x, high.x) - margin;
     figure.right = std::max(low.x, high.x) + margin;
@@ -33,21 +32,23 @@ bool HudClearance::Overlaps(const Figure& figure, const Rect2D& area) {
 }
 
 bool HudClearance::IsUnder(const UIRect& rect, const Vector3& feet) const {
+    const Camera* camera = Camera::GetMain();
     Figure figure;
-    return GetFigure(feet, figure) && Overlaps(figure, rect.GetScreenRect());
+    return camera && GetFigure(camera->GetScreenProjection(), feet, figure) &&
+           Overlaps(figure, rect.GetScreenRect());
 }
 
 void HudClearance::Start() {
     Scene& scene = GetEntity().GetScene();
     for (Entity* root : scene.GetRootEntities()) {
         for (Enemy* e : root->GetComponentsInChildren<Enemy>(true)) {
-            watchers_.emplace_back(&e->GetEntity());
+            watchers_.push_back({&e->GetEntity(), e});
         }
         for (FootageCamera* c : root->GetComponentsInChildren<FootageCamera>(true)) {
-            watchers_.emplace_back(&c->GetEntity());
+            watchers_.push_back({&c->GetEntity(), c->GetEntity().GetComponent<Enemy>()});
         }
         for (Turret* t : root->GetComponentsInChildren<Turret>(true)) {
-            watchers_.emplace_back(&t->GetEntity());
+            watchers_.push_back({&t->GetEntity(), t->GetEntity().GetComponent<Enemy>()});
         }
     }
 }
@@ -63,15 +64,21 @@ void HudClearance::LateUpdate() {
         if (!measured) {
             measured = true;
             figures_.clear();
-            for (const Ref<Entity>& watcher : watchers_) {
-                const Entity* e = watcher.Get();
-                if (!e || !e->IsActiveInHierarchy()) continue;
-                // A fallen guard watches nothing.
-                if (const Enemy* guard = e->GetComponent<Enemy>(); guard && guard->IsDead()) {
-                    continue;
+            const Camera* camera = Camera::GetMain();
+            if (camera) {
+                const Camera::ScreenProjection projection = camera->GetScreenProjection();
+                for (const Watcher& watcher : watchers_) {
+                    const Entity* e = watcher.entity.Get();
+                    if (!e || !e->IsActiveInHierarchy()) continue;
+                    // A fallen guard watches nothing.
+                    if (const Enemy* guard = watcher.guard.Get(); guard && guard->IsDead()) {
+                        continue;
+                    }
+                    Figure figure;
+                    if (GetFigure(projection, e->GetTransform().GetPosition(), figure)) {
+                        figures_.push_back(figure);
+                    }
                 }
-                Figure figure;
-                if (GetFigure(e->GetTransform().GetPosition(), figure)) figures_.push_back(figure);
             }
         }
         const Rect2D area = rect->GetScreenRect();

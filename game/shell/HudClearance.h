@@ -9,10 +9,12 @@
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Rect2D.h"
 
 namespace nw {
 
+class Enemy;
 class Entity;
 class UIElement;
 class UIRect;
@@ -41,10 +43,16 @@ private:
         float left, right, bottom, top;
     };
     // Where a figure standing at feet shows on screen, or false behind the camera.
-    bool GetFigure(const Vector3& feet, Figure& figure) const;
+    bool GetFigure(const Camera::ScreenProjection& camera, const Vector3& feet,
+                   Figure& figure) const;
     static bool Overlaps(const Figure& figure, const Rect2D& area);
 
-    std::vector<Ref<Entity>> watchers_;
+    // A watcher, and the guard on its entity (found once: a fallen guard watches nothing).
+    struct Watcher {
+        Ref<Entity> entity;
+        Ref<Enemy> guard;
+    };
+    std::vector<Watcher> watchers_;
     std::vector<Figure> figures_;  // scratch: the live watchers' figures this frame
 };
 

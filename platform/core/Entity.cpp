@@ -61,6 +61,7 @@ bool Entity::IsActiveInHierarchy() const {
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++activationVersion_;
     RefreshTree();
 }
 

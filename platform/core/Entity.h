@@ -33,6 +33,9 @@ public:
     // component an entity has, are valid while it stays the same.
     static std::uint64_t GetStructureVersion() { return structureVersion_; }
     static void NoteStructureChange() { ++structureVersion_; }
+    // Counts every change of an entity's own active flag; with the structure version it tells
+    // whether a search that skips inactive entities would still find the same.
+    static std::uint64_t GetActivationVersion() { return activationVersion_; }
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -136,6 +139,7 @@ public:
 
 private:
     static inline std::uint64_t structureVersion_ = 1;
+    static inline std::uint64_t activationVersion_ = 1;
     friend class Scene;
     friend class Component;
     friend class Engine;

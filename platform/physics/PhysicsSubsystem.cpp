@@ -147,6 +147,8 @@ void PhysicsSubsystem::ReleaseCollider(Collider& collider) {
             ++it;
         }
     }
+    // The exits go out in the order of the pairs' ids.
+    std::sort(ended.begin(), ended.end());
     // Outside a frame the whole scene is going; nobody is left to care.
     if (!inFrame_) return;
     const Ref<Collider> self(&collider);

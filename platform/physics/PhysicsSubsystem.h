@@ -21,9 +21,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +36,7 @@ namespace nw {
 
 class CharacterJoint;
 class Collider;
+class Component;
 class PhysicsSettings;
 class Rigidbody;
 
@@ -110,7 +111,14 @@ private:
     std::vector<BodyHandle> doomedBodies_;
     std::vector<ColliderHandle> doomedColliders_;
     std::vector<JointHandle> doomedJoints_;
-    std::set<Pair> pairs_;  // pairs whose Enter was delivered and whose Exit was not
+    struct PairHash {
+        std::size_t operator()(const Pair& p) const {
+            return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    std::unordered_set<Pair, PairHash> pairs_;   // pairs whose Enter was delivered, not the Exit
+    std::vector<TriggerEvent> deliveredEvents_;  // the step's events while they are delivered
+    std::vector<Ref<Component>> callTargets_;    // components being called, a stack per call
 
     bool dirty_ = false;
     bool delivering_ = false;

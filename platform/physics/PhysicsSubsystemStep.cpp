@@ -2,8 +2,6 @@
 // stepped, bodies pulled back, and trigger call-backs delivered.
 #include "platform/physics/PhysicsSubsystem.h"
 
-#include <algorithm>
-
 #include "platform/base/Log.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -119,11 +117,12 @@ void PhysicsSubsystem::PullBodies() {
 // --- trigger delivery ------------------------------------------------------------------------
 
 void PhysicsSubsystem::DeliverTriggers() {
-    // Handlers cannot change the world's list (changes wait), but a copy keeps that obvious.
-    const std::vector<TriggerEvent> events = world_.GetTriggerEvents();
-    if (events.empty()) return;
+    // Handlers cannot change the world's list (changes wait), but a copy keeps that obvious;
+    // the copy's buffer is kept from step to step.
+    deliveredEvents_ = world_.GetTriggerEvents();
+    if (deliveredEvents_.empty()) return;
     delivering_ = true;
-    for (const TriggerEvent& e : events) {
+    for (const TriggerEvent& e : deliveredEvents_) {
         const Pair key{e.triggerId, e.otherId};
         const Ref<Collider> trigger = Lookup(e.triggerId);
         const Ref<Collider> other = Lookup(e.otherId);
@@ -163,17 +162,16 @@ bool PhysicsSubsystem::CallEntity(Call call, const Ref<Collider>& receiver,
     const std::uint8_t phase = call == Call::Enter  ? kTriggerEnterPhase
                                : call == Call::Stay ? kTriggerStayPhase
                                                     : kTriggerExitPhase;
-    const auto& components = receiver->GetEntity().GetAllComponents();
-    const bool anyTarget =
-        std::any_of(components.begin(), components.end(),
-                    [phase](const auto& c) { return (c->GetFramePhases() & phase) != 0; });
-    if (!anyTarget) return true;
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : components) {
-        if (c->GetFramePhases() & phase) targets.emplace_back(c.get());
+    // The targets are taken before any handler runs (handlers may add or remove components).
+    // They go on a shared stack, so that a delivery started by a handler (a collider destroyed
+    // at once reports its exits) stacks its own above them.
+    const std::size_t first = callTargets_.size();
+    for (const auto& c : receiver->GetEntity().GetAllComponents()) {
+        if (c->GetFramePhases() & phase) callTargets_.emplace_back(c.get());
     }
-    for (const Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
+    bool bothLeft = true;
+    for (std::size_t i = first; i < callTargets_.size(); ++i) {
+        Component* c = callTargets_[i].Get();
         if (!c || !c->HasAwoken() || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         switch (call) {
             case Call::Enter:
@@ -186,9 +184,13 @@ bool PhysicsSubsystem::CallEntity(Call call, const Ref<Collider>& receiver,
                 c->OnTriggerExit(*other);
                 break;
         }
-        if (!receiver || !other) return false;
+        if (!receiver || !other) {
+            bothLeft = false;
+            break;
+        }
     }
-    return true;
+    callTargets_.resize(first);
+    return bothLeft;
 }
 
 }  // namespace nw

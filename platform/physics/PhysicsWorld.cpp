@@ -297,10 +297,11 @@ void PhysicsWorld::Step(float dt) {
     // No sub-steps and no interpolation: exactly one internal step of dt.
     w.world->stepSimulation(dt, 0);
     // A body that fell asleep in this step still moved in it; after that it is left alone so
-    // that the broadphase can file it with the resting objects.
+    // that the broadphase can file it with the resting objects. The step does not move
+    // kinematic bodies: their attachments followed when they were moved.
     w.bodies.ForEach([&](BodyData& b) {
         const bool awake = b.rigidBody->isActive();
-        if (awake || b.awakeAtLastSync) w.SyncAttachments(b);
+        if (!b.desc.isKinematic && (awake || b.awakeAtLastSync)) w.SyncAttachments(b);
         b.awakeAtLastSync = awake;
     });
     w.GatherTriggerPairs();

@@ -62,7 +62,7 @@ void PhysicsWorld::Impl::Rebuild(BodyData& b) {
     float totalVolume = 0;
     for (ColliderData* c : b.colliders) {
         if (c->desc.isTrigger || !c->desc.enabled) continue;
-        compound.addChildShape(ShapeTransform(c->desc), c->shape.get());
+        compound.addChildShape(c->shapeTransform, c->shape.get());
         b.children.push_back(c);
         b.solidLayers |= c->LayerBit();
         masses.push_back(Volume(c->desc));

@@ -12,7 +12,7 @@ using bullet::ToBullet;
 using bullet::ToEngine;
 
 btTransform PhysicsWorld::Impl::ObjectTransform(const ColliderData& c) const {
-    return c.body ? c.body->Frame() * ShapeTransform(c.desc) : ShapeTransform(c.desc);
+    return c.body ? c.body->Frame() * c.shapeTransform : c.shapeTransform;
 }
 
 void PhysicsWorld::Impl::AddObject(ColliderData& c) {
@@ -61,7 +61,7 @@ void PhysicsWorld::Impl::SyncAttachments(BodyData& b) {
     const btTransform frame = b.Frame();
     for (ColliderData* c : b.colliders) {
         if (!c->object || c->object->getBroadphaseHandle() == nullptr) continue;
-        c->object->setWorldTransform(frame * ShapeTransform(c->desc));
+        c->object->setWorldTransform(frame * c->shapeTransform);
         world->updateSingleAabb(c->object.get());
     }
 }
@@ -122,6 +122,7 @@ ColliderHandle PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     c.matrix = &w.matrix;
     c.body = body;
     c.desc = d;
+    c.shapeTransform = ShapeTransform(d);
     c.revision = ++w.lastRevision;
     c.shape = MakeShape(d);
     c.shape->setUserPointer(&c);
@@ -198,6 +199,7 @@ void PhysicsWorld::SetColliderPose(ColliderHandle handle, const PhysicsPose& pos
     PhysicsPose p = pose;
     if (c == nullptr || !CheckPose(p, "SetColliderPose")) return;
     c->desc.pose = p;
+    c->shapeTransform = ShapeTransform(c->desc);
     if (c->IsCompoundChild()) {
         w.MarkDirty(*c->body);
     } else {

@@ -71,6 +71,8 @@ struct ColliderData {
     const LayerMatrix* matrix = nullptr;
     BodyData* body = nullptr;  // null for a static collider
     ColliderDesc desc;         // desc.body is not used after creation
+    // ShapeTransform(desc), kept with desc.pose (desc.center never changes).
+    btTransform shapeTransform = btTransform::getIdentity();
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers have an object of their own; solid colliders of a body are
     // children of the body's compound shape instead.

@@ -23,24 +23,38 @@ void TriggerPairTracker::Finish(std::vector<TriggerEvent>& events) {
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
 
-    std::vector<Pair> exits;
-    std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(),
-                        std::back_inserter(exits));
-    // Forgotten pairs are no longer in previous, so the two lists never share a pair.
-    exits.insert(exits.end(), forgotten.begin(), forgotten.end());
-    std::sort(exits.begin(), exits.end());
-    exits.erase(std::unique(exits.begin(), exits.end()), exits.end());
-
-    for (const Pair& p : exits)
-        events.push_back({TriggerEvent::Kind::Exit, p.triggerId, p.otherId});
-    std::vector<Pair> stays;
-    for (const Pair& p : current) {
-        if (std::binary_search(previous.begin(), previous.end(), p)) {
-            stays.push_back(p);
+    // One walk over both sorted lists sorts every pair into exits, enters or stays, each in
+    // order.
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    auto last = previous.begin();
+    auto now = current.begin();
+    while (last != previous.end() || now != current.end()) {
+        if (now == current.end() || (last != previous.end() && *last < *now)) {
+            exits.push_back(*last++);
+        } else if (last == previous.end() || *now < *last) {
+            enters.push_back(*now++);
         } else {
-            events.push_back({TriggerEvent::Kind::Enter, p.triggerId, p.otherId});
+            stays.push_back(*now++);
+            ++last;
         }
     }
+    if (!forgotten.empty()) {
+        // Forgotten pairs are no longer in previous, so the two lists never share a pair.
+        std::sort(forgotten.begin(), forgotten.end());
+        forgotten.erase(std::unique(forgotten.begin(), forgotten.end()), forgotten.end());
+        const std::size_t ended = exits.size();
+        exits.insert(exits.end(), forgotten.begin(), forgotten.end());
+        std::inplace_merge(exits.begin(), exits.begin() + static_cast<std::ptrdiff_t>(ended),
+                           exits.end());
+    }
+
+    events.reserve(exits.size() + enters.size() + stays.size());
+    for (const Pair& p : exits)
+        events.push_back({TriggerEvent::Kind::Exit, p.triggerId, p.otherId});
+    for (const Pair& p : enters)
+        events.push_back({TriggerEvent::Kind::Enter, p.triggerId, p.otherId});
     for (const Pair& p : stays)
         events.push_back({TriggerEvent::Kind::Stay, p.triggerId, p.otherId});
 

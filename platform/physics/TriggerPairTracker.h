@@ -33,6 +33,10 @@ private:
     std::vector<Pair> previous;   // sorted, unique
     std::vector<Pair> current;    // gathered in any order
     std::vector<Pair> forgotten;  // ended by Forget since the last Finish
+    // Finish's working lists, kept so that a step allocates nothing.
+    std::vector<Pair> exits;
+    std::vector<Pair> enters;
+    std::vector<Pair> stays;
 };
 
 }  // namespace nw

@@ -62,15 +62,32 @@ Vector2 Camera::GetHalfExtents(float aspect) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return WorldToScreenPoint(world, EngineScreenSize());
+    return GetScreenProjection().Project(world);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world, const Vector2& screenSize) const {
+    return GetScreenProjection(screenSize).Project(world);
+}
+
+Camera::ScreenProjection Camera::GetScreenProjection() const {
+    return GetScreenProjection(EngineScreenSize());
+}
+
+Camera::ScreenProjection Camera::GetScreenProjection(const Vector2& screenSize) const {
     const Transform& t = GetTransform();
-    Vector3 local = glm::inverse(t.GetRotation()) * (world - t.GetPosition());
-    Vector2 half = GetHalfExtents(AspectOf(screenSize));
-    Vector2 ndc(local.x / half.x, local.y / half.y);
-    if (!orthographic_) {
+    ScreenProjection projection;
+    projection.inverseRotation = glm::inverse(t.GetRotation());
+    projection.position = t.GetPosition();
+    projection.halfExtents = GetHalfExtents(AspectOf(screenSize));
+    projection.screenSize = screenSize;
+    projection.orthographic = orthographic_;
+    return projection;
+}
+
+Vector3 Camera::ScreenProjection::Project(const Vector3& world) const {
+    Vector3 local = inverseRotation * (world - position);
+    Vector2 ndc(local.x / halfExtents.x, local.y / halfExtents.y);
+    if (!orthographic) {
         // A point in the camera's plane has no projection; keep the result finite.
         float z = std::abs(local.z) < 1e-6f ? std::copysign(1e-6f, local.z) : local.z;
         ndc /= z;

@@ -48,6 +48,19 @@ public:
     // size. Points behind the camera get a negative depth (and mirrored x, y).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToScreenPoint(const Vector3& world, const Vector2& screenSize) const;
+    // The camera and screen frozen for projecting many points: Project gives exactly what
+    // WorldToScreenPoint gives while neither the camera nor the screen changes.
+    struct ScreenProjection {
+        Quaternion inverseRotation;
+        Vector3 position;
+        Vector2 halfExtents;
+        Vector2 screenSize;
+        bool orthographic = false;
+
+        Vector3 Project(const Vector3& world) const;
+    };
+    ScreenProjection GetScreenProjection() const;
+    ScreenProjection GetScreenProjection(const Vector2& screenSize) const;
     // World point at a screen position (pixels) and depth (z, world units along forward).
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen, const Vector2& screenSize) const;
