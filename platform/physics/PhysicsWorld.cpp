@@ -65,12 +65,12 @@ bool CheckLayer(int layer, const std::string& operation) {
 }  // namespace physics_detail
 
 PhysicsWorld::Impl::Impl() {
-    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms and are cleared
-    // when made, a cost every level start pays; a level needs far fewer, and Bullet allocates
-    // beyond a full pool on its own.
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms and are touched
+    // page by page when made, a cost every level start pays; a shipped level keeps a few
+    // dozen pairs, and Bullet allocates beyond a full pool on its own.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<ServiceDispatcher>(configuration.get());
     dispatcher->setNearCallback(&NearCallback);
