@@ -106,7 +106,12 @@ void NavMeshAgent::SetBaseOffset(float offset) {
 }
 
 Rigidbody* NavMeshAgent::GetKinematicBody() const {
-    Rigidbody* body = GetEntity().GetComponent<Rigidbody>();
+    // Which Rigidbody the entity has changes only with the scenes' structure.
+    if (bodyVersion_ != Entity::GetStructureVersion()) {
+        body_ = GetEntity().GetComponent<Rigidbody>();
+        bodyVersion_ = Entity::GetStructureVersion();
+    }
+    Rigidbody* body = body_.Get();
     if (!body || !body->IsKinematic() || !body->IsActiveAndEnabled() || body->IsDestroying()) {
         return nullptr;
     }
@@ -169,8 +174,11 @@ void NavMeshAgent::SyncPose() {
 
 void NavMeshAgent::WritePose(bool rotation) {
     if (Rigidbody* body = GetKinematicBody()) {
-        body->MovePosition(position_);
-        if (rotation) body->MoveRotation(rotation_);
+        if (rotation) {
+            body->MovePositionAndRotation(position_, rotation_);
+        } else {
+            body->MovePosition(position_);
+        }
         pendingMove_ = true;
         return;
     }

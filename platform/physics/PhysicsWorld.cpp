@@ -221,12 +221,14 @@ const std::vector<std::pair<int, int>>& PhysicsWorld::Impl::Touches(btCollisionO
     const std::uint64_t revisionB = RevisionOf(b);
     const bool sameShapes =
         memo.seenAtStep != 0 && memo.revisionA == revisionA && memo.revisionB == revisionB;
-    const int sunk = std::max(ShapesSunkIn(*a, *b), ShapesSunkIn(*b, *a));
-    const bool known =
-        sameShapes &&
-        ((SamePose(memo.poseA, a->getWorldTransform()) &&
-          SamePose(memo.poseB, b->getWorldTransform())) ||
-         (sunk > 0 && memo.sunk == sunk && memo.touches.size() == static_cast<std::size_t>(sunk)));
+    bool known = sameShapes && SamePose(memo.poseA, a->getWorldTransform()) &&
+                 SamePose(memo.poseB, b->getWorldTransform());
+    int sunk = 0;
+    if (!known) {
+        sunk = std::max(ShapesSunkIn(*a, *b), ShapesSunkIn(*b, *a));
+        known = sameShapes && sunk > 0 && memo.sunk == sunk &&
+                memo.touches.size() == static_cast<std::size_t>(sunk);
+    }
     memo.seenAtStep = gatherStep;
     if (known) return memo.touches;
     // Broadphase boxes overlap; only an exact test tells whether the shapes touch.

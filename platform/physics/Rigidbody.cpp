@@ -196,6 +196,19 @@ void Rigidbody::MovePosition(const Vector3& position) {
     lastPose_ = pose;
 }
 
+void Rigidbody::MovePositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    const Quaternion q = glm::normalize(rotation);
+    const bool finite = IsFinite(position) && std::isfinite(q.w) && std::isfinite(q.x) &&
+                        std::isfinite(q.y) && std::isfinite(q.z);
+    if (finite && isKinematic_ && GetBodyWorld()) {
+        moveTarget_ = PhysicsPose{position, q};
+        hasMoveTarget_ = true;
+        return;
+    }
+    MovePosition(position);
+    MoveRotation(rotation);
+}
+
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
     PhysicsWorld* world = GetBodyWorld();
     const Quaternion q = glm::normalize(rotation);

@@ -64,6 +64,9 @@ public:
     void MovePosition(const Vector3& position);
     // The same for the rotation.
     void MoveRotation(const Quaternion& rotation);
+    // MovePosition then MoveRotation, without reading the present pose when both replace a
+    // kinematic body's target.
+    void MovePositionAndRotation(const Vector3& position, const Quaternion& rotation);
     // World position of the body (its entity's while there is no body).
     Vector3 GetPosition() const;
     // World rotation of the body (its entity's while there is no body).
