@@ -114,6 +114,43 @@ TEST_F(RigidbodyTest, KinematicMovePositionGlidesInTheNextStepAndPushesDynamicBo
     EXPECT_GT(dynamic->GetVelocity().x, 0.5f);
 }
 
+TEST_F(RigidbodyTest, MovePositionAndRotationLandsWhereTheTwoSeparateMovesLand) {
+    // Kinematic and dynamic bodies; a zero rotation is refused and the position still moves.
+    const Quaternion turn = glm::angleAxis(0.7f, Vector3(0, 1, 0));
+    for (const bool kinematic : {true, false}) {
+        for (const Quaternion rotation : {turn, Quaternion(0, 0, 0, 0)}) {
+            Entity& apart = Make("Apart", {0, 0, 0});
+            Entity& together = Make("Together", {0, 0, 10});
+            Rigidbody* bodies[2];
+            for (Entity* e : {&apart, &together}) {
+                e->AddComponent<BoxCollider>();
+                Rigidbody* body = e->AddComponent<Rigidbody>();
+                body->SetIsKinematic(kinematic);
+                body->SetUseGravity(false);
+                bodies[e == &together] = body;
+            }
+            engine.RunFrames(2);
+            bodies[0]->MovePosition({1, 0, 0});
+            bodies[0]->MoveRotation(rotation);
+            bodies[1]->MovePositionAndRotation({1, 0, 10}, rotation);
+            engine.RunSeconds(0.02f);
+            const Transform& a = apart.GetTransform();
+            const Transform& b = together.GetTransform();
+            EXPECT_LT(glm::length(a.GetPosition() + Vector3(0, 0, 10) - b.GetPosition()), 1e-5f)
+                << kinematic;
+            EXPECT_GT(std::abs(glm::dot(a.GetRotation(), b.GetRotation())), 1.0f - 1e-6f)
+                << kinematic;
+            EXPECT_NEAR(b.GetPosition().x, 1.0f, 1e-5f) << kinematic;
+            if (rotation == turn) {
+                EXPECT_GT(std::abs(glm::dot(b.GetRotation(), turn)), 1.0f - 1e-6f) << kinematic;
+            }
+            Destroy(&apart);
+            Destroy(&together);
+            engine.RunFrames(1);
+        }
+    }
+}
+
 TEST_F(RigidbodyTest, ExplosionThrowsAJointedRagdollAwayFromTheBlast) {
     const int ragdollLayer = 14;
     // Hips -> Spine -> Head, nested as ragdoll bones are, so that parents are written first.
