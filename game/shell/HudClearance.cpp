@@ -56,10 +56,20 @@ void HudClearance::Start() {
 void HudClearance::LateUpdate() {
     // The live watchers' figures on screen, worked out once for all the elements.
     bool measured = false;
-    for (const Ref<UIElement>& ref : elements) {
-        UIElement* element = ref.Get();
+    // Which UIRect an element's entity has changes only with the scenes' structure.
+    if (rectsVersion_ != Entity::GetStructureVersion() || rects_.size() != elements.size()) {
+        rects_.assign(elements.size(), {});
+        rectsVersion_ = Entity::GetStructureVersion();
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        UIElement* element = elements[i].Get();
         if (!element) continue;
-        const UIRect* rect = element->GetEntity().GetComponent<UIRect>();
+        ElementRect& cached = rects_[i];
+        if (!(cached.element == elements[i])) {
+            cached.element = elements[i];
+            cached.rect = element->GetEntity().GetComponent<UIRect>();
+        }
+        const UIRect* rect = cached.rect.Get();
         if (!rect) continue;
         if (!measured) {
             measured = true;

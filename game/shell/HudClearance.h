@@ -4,6 +4,7 @@
 // has moved on, so a guard walking toward the player is never behind the level label or the
 // coin bar.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -54,6 +55,13 @@ private:
     };
     std::vector<Watcher> watchers_;
     std::vector<Figure> figures_;  // scratch: the live watchers' figures this frame
+    // Each element's UIRect as found at the scenes' structure version rectsVersion_.
+    struct ElementRect {
+        Ref<UIElement> element;
+        Ref<UIRect> rect;
+    };
+    std::vector<ElementRect> rects_;
+    std::uint64_t rectsVersion_ = 0;
 };
 
 }  // namespace nw

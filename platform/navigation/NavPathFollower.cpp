@@ -129,9 +129,10 @@ void NavPathFollower::Advance(float dt, Vector3& position, Quaternion& rotation)
     float targetYaw = YawOf(heading);
     float yaw = targetYaw;
     if (glm::length(forward) > 1e-6f) {
-        float delta = WrapDelta(targetYaw - YawOf(forward));
+        const float forwardYaw = YawOf(forward);
+        float delta = WrapDelta(targetYaw - forwardYaw);
         float maxTurn = angularSpeed_ * dt;
-        yaw = YawOf(forward) + std::clamp(delta, -maxTurn, maxTurn);
+        yaw = forwardYaw + std::clamp(delta, -maxTurn, maxTurn);
     }
     float radians = glm::radians(yaw);
     rotation = LookRotation(Vector3(std::sin(radians), 0.0f, std::cos(radians)));
