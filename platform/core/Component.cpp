@@ -68,6 +68,11 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return Engine::Get().GetRoutines().Start(*this, std::move(routine), std::move(name));
 }
 
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled() || destroying_) return StartRoutine(std::move(routine), {});
+    return Engine::Get().GetRoutines().Start(*this, std::move(routine));
+}
+
 RoutineHandle Component::StartRoutine(const std::string& operationName) {
     const TypeInfo* type = GetTypeInfo();
     const OpInfo* op = type ? type->FindOp(operationName) : nullptr;

@@ -17,6 +17,7 @@ namespace nw {
 class Entity;
 class Transform;
 class Collider;
+struct RoutineSlot;
 
 class Component : public Object {
 public:
@@ -42,7 +43,8 @@ public:
 
     // Starts a frame routine on this component; it runs at once up to its first wait.
     // Returns an empty handle (and logs) when the component is not active and enabled.
-    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    RoutineHandle StartRoutine(Routine routine, std::string name);
+    RoutineHandle StartRoutine(Routine routine);
     // Starts the registered routine operation of this component's type by name.
     RoutineHandle StartRoutine(const std::string& operationName);
     // Stops a routine of this component; a stale or ended handle is ignored.
@@ -91,7 +93,7 @@ private:
     bool wakePending_ = false;
     // FramePhase bits of the call-backs its type declares; all until the type is known.
     std::uint8_t framePhases_ = kAllFramePhases;
-    std::uint32_t routineHead_ = 0xffffffffu;  // newest of its routines in the scheduler
+    RoutineSlot* routineHead_ = nullptr;  // newest of its routines in the scheduler
     std::size_t engineIndex_ = 0;  // place in the engine's update list  // attached by a loader
                                    // that wakes it once references are set
 };

@@ -125,6 +125,7 @@ void Engine::RunFrame(float dt) {
     t.unscaledTime += dt;
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
+    routines_->BeginFrame();
 
     Application::BeginFrame();
     for (auto& [type, s] : subsystems_) s->OnFrameBegin();

@@ -38,11 +38,13 @@ public:
             RoutineFramePool::Free(memory, size);
         }
 
+        // The wait the routine suspended on, written by the awaiter; the scheduler reads it
+        // once the resume returns and queues the routine itself.
         WaitKind waitKind = WaitKind::None;
-        double deadline = 0;              // Seconds / Realtime
-        std::uint64_t waitFrame = 0;      // frame in which the wait began
-        std::uint64_t waitRoutine = 0;    // RoutineEnd
-        std::function<bool()> condition;  // Until
+        double deadline = 0;            // Seconds / Realtime
+        std::uint64_t waitRoutine = 0;  // RoutineEnd
+        // Until: the condition held by the awaiter, which lives in this frame while it waits.
+        const std::function<bool()>* condition = nullptr;
         std::exception_ptr error;
         std::uint64_t id = 0;  // set by the scheduler when started
     };
@@ -82,9 +84,6 @@ private:
     Handle handle_;
 };
 
-// Registers the wait described by kind on the suspending routine (internal to the waits).
-void BeginWait(Routine::Handle h, WaitKind kind);
-
 // Handle of a started routine; stale handles are harmless. co_await handle waits until
 // that routine ends (at once when it already has).
 class RoutineHandle {
@@ -98,7 +97,10 @@ public:
     bool operator==(const RoutineHandle&) const = default;
 
     bool await_ready() const { return !IsRunning(); }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const {
+        h.promise().waitRoutine = id_;
+        h.promise().waitKind = WaitKind::RoutineEnd;
+    }
     void await_resume() const noexcept {}
 
 private:
@@ -133,21 +135,27 @@ private:
 // Waits until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::NextFrame); }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().waitKind = WaitKind::NextFrame;
+    }
     void await_resume() const noexcept {}
 };
 
 // Waits until the end of the current frame.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::EndOfFrame); }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().waitKind = WaitKind::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 
 // Waits until the next physics step.
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::FixedStep); }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().waitKind = WaitKind::FixedStep;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -156,7 +164,10 @@ class WaitUntil {
 public:
     explicit WaitUntil(std::function<bool()> condition) : condition_(std::move(condition)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const {
+        h.promise().condition = &condition_;
+        h.promise().waitKind = WaitKind::Until;
+    }
     void await_resume() const noexcept {}
 
 private:

@@ -1,28 +1,20 @@
 #include "platform/core/RoutineFramePool.h"
 
-#include <array>
 #include <new>
 
 namespace nw {
 
-namespace {
+constinit thread_local RoutineFramePool::FreeLists RoutineFramePool::t_lists;
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;  // pooled frames up to 1 KiB
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// One free list per size class and thread; a frame is freed on the thread that ran it.
-struct FreeLists {
-    std::array<FreeBlock*, kClasses> heads{};
-    bool alive = true;  // false once the thread's lists are torn down
-    ~FreeLists() {
-        alive = false;
-        for (FreeBlock* head : heads) {
+// Returns the thread's pooled blocks when it ends; set up when the thread first pools a frame.
+struct FramePoolReleaser {
+    bool armed = false;
+    ~FramePoolReleaser() {
+        RoutineFramePool::FreeLists& lists = RoutineFramePool::t_lists;
+        lists.dead = true;
+        for (RoutineFramePool::FreeBlock*& head : lists.heads) {
             while (head) {
-                FreeBlock* next = head->next;
+                RoutineFramePool::FreeBlock* next = head->next;
                 ::operator delete(head);
                 head = next;
             }
@@ -30,44 +22,18 @@ struct FreeLists {
     }
 };
 
-thread_local FreeLists t_lists;
-
-// Under the address sanitizer every frame comes from and goes back to the general
-// allocator, so that a frame used after its routine ended is reported, not recycled.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule - 1;
-}
-
+namespace {
+thread_local FramePoolReleaser t_releaser;
 }  // namespace
 
-void* RoutineFramePool::Allocate(std::size_t size) {
+void* RoutineFramePool::AllocateNew(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (!kPooled || c >= kClasses || !t_lists.alive) return ::operator new(size);
-    FreeBlock*& head = t_lists.heads[c];
-    if (head) {
-        FreeBlock* block = head;
-        head = block->next;
-        return block;
+    if (!kPooled || c >= kClasses || t_lists.dead) return ::operator new(size);
+    if (!t_lists.armed) {
+        t_lists.armed = true;
+        t_releaser.armed = true;  // registers its destructor for this thread
     }
     return ::operator new((c + 1) * kGranule);
-}
-
-void RoutineFramePool::Free(void* memory, std::size_t size) noexcept {
-    if (!memory) return;
-    const std::size_t c = ClassOf(size);
-    if (!kPooled || c >= kClasses || !t_lists.alive) {
-        ::operator delete(memory);
-        return;
-    }
-    auto* block = static_cast<FreeBlock*>(memory);
-    block->next = t_lists.heads[c];
-    t_lists.heads[c] = block;
 }
 
 }  // namespace nw

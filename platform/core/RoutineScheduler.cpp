@@ -23,9 +23,15 @@ std::uint32_t IndexOf(std::uint64_t id) {
 
 bool LaterDeadline(const auto& a, const auto& b) {
     if (a.deadline != b.deadline) return a.deadline > b.deadline;
-    return a.ticket.seq > b.ticket.seq;
+    return a.entry.seq > b.entry.seq;
 }
+
+constexpr auto kEarlierStart = [](const RoutineWait& a, const RoutineWait& b) {
+    return a.seq < b.seq;
+};
 }  // namespace
+
+RoutineScheduler::RoutineScheduler() : time_(TimeState::Get()) {}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
@@ -43,54 +49,71 @@ RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) {
     return const_cast<Slot*>(std::as_const(*this).Find(id));
 }
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string name) {
-    if (!routine.IsValid()) return {};
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = slotCount_++;
-        if ((index >> kChunkBits) >= chunks_.size()) {
-            chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
-        }
+RoutineScheduler::Slot& RoutineScheduler::AddSlot() {
+    const std::uint32_t index = slotCount_++;
+    if ((index >> kChunkBits) >= chunks_.size()) {
+        chunks_.push_back(std::make_unique<Slot[]>(kChunkSize));
     }
     Slot& s = At(index);
+    s.index = index;
+    return s;
+}
+
+inline RoutineScheduler::Slot& RoutineScheduler::Open(Component& owner, Routine& routine) {
+    Slot* free = free_;
+    Slot& s = free ? *free : AddSlot();
+    if (free) free_ = free->ownerNext;
     ++s.generation;
-    s.id = (static_cast<std::uint64_t>(s.generation) << 32) | (index + 1);
+    s.id = (static_cast<std::uint64_t>(s.generation) << 32) | (s.index + 1);
     s.seq = nextSeq_++;
     s.owner = &owner;
     s.ownerSlot = owner.GetSlot();
-    s.name = std::move(name);
     s.handle = routine.Release();
     s.handle.promise().id = s.id;
     s.running = false;
     s.stopped = false;
-    s.parent = kNone;
-    s.child = kNone;
+    s.parent = nullptr;
+    s.child = nullptr;
     // The owner's routines form a list headed in the component, newest first.
-    s.ownerPrev = kNone;
+    s.ownerPrev = nullptr;
     s.ownerNext = owner.routineHead_;
-    if (s.ownerNext != kNone) At(s.ownerNext).ownerPrev = index;
-    owner.routineHead_ = index;
+    if (s.ownerNext) s.ownerNext->ownerPrev = &s;
+    owner.routineHead_ = &s;
     ++runningCount_;
+    return s;
+}
+
+inline RoutineHandle RoutineScheduler::Launch(Slot& s) {
     const RoutineHandle handle(s.id);
-    Resume(index);
+    Run(s);
     return handle;
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine, std::string&& name) {
+    if (!routine.IsValid()) return {};
+    Slot& s = Open(owner, routine);
+    s.name = std::move(name);
+    return Launch(s);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
+    if (!routine.IsValid()) return {};
+    Slot& s = Open(owner, routine);
+    if (!s.name.empty()) s.name.clear();
+    return Launch(s);
 }
 
 bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
     Slot* p = Find(parent.promise().id);
     if (!p || !child.IsValid()) return false;
-    const std::uint32_t parentIndex = IndexOf(p->id);
     // The child may stop the parent in its first run: the parent then ends at this wait.
-    RoutineHandle h = Start(*p->owner, std::move(child), p->name);
+    RoutineHandle h = Start(*p->owner, std::move(child), std::string(p->name));
     Slot* c = Find(h.GetId());
     if (!c || c->stopped) return false;
-    p->child = IndexOf(c->id);
-    c->parent = parentIndex;
+    p->child = c;
+    c->parent = p;
     parent.promise().waitRoutine = c->id;
-    BeginWait(parent, WaitKind::RoutineEnd);
+    parent.promise().waitKind = WaitKind::RoutineEnd;
     return true;
 }
 
@@ -106,15 +129,14 @@ void RoutineScheduler::Stop(std::uint64_t id) {
         s->stopped = true;  // finished once it reaches its next wait
         return;
     }
-    Finish(IndexOf(id));
+    Finish(*s);
 }
 
 std::vector<std::uint64_t> RoutineScheduler::IdsOf(const Component& owner,
                                                    const std::string* name) const {
     std::vector<std::uint64_t> ids;
-    for (std::uint32_t i = owner.routineHead_; i != kNone; i = At(i).ownerNext) {
-        const Slot& s = At(i);
-        if (!name || s.name == *name) ids.push_back(s.id);
+    for (const Slot* s = owner.routineHead_; s; s = s->ownerNext) {
+        if (!name || s->name == *name) ids.push_back(s->id);
     }
     std::reverse(ids.begin(), ids.end());  // in the order they started
     return ids;
@@ -125,7 +147,7 @@ void RoutineScheduler::Stop(const Component& owner, const std::string& name) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    if (owner.routineHead_ == kNone) return;
+    if (!owner.routineHead_) return;
     for (std::uint64_t id : IdsOf(owner, nullptr)) Stop(id);
 }
 
@@ -134,12 +156,15 @@ void RoutineScheduler::StopEverything() {
     for (std::uint32_t i = 0; i < slotCount_; ++i) {
         Slot& s = At(i);
         if (s.handle) frames.push_back(s.handle);
-        if (s.owner && s.ownerSlot.Get()) s.owner->routineHead_ = kNone;
+        if (s.owner && s.ownerSlot.Get()) s.owner->routineHead_ = nullptr;
     }
     chunks_.clear();
     slotCount_ = 0;
-    free_.clear();
+    free_ = nullptr;
     nextFrame_.clear();
+    frameStart_ = 0;
+    lastSeq_ = 0;
+    sorted_ = true;
     until_.clear();
     fixedStep_.clear();
     endOfFrame_.clear();
@@ -149,138 +174,163 @@ void RoutineScheduler::StopEverything() {
     for (Routine::Handle h : frames) h.destroy();
 }
 
-void RoutineScheduler::Resume(std::uint32_t index) {
-    Slot* s = &At(index);
-    if (!s->handle || s->stopped) return;
-    if (!s->ownerSlot.Get()) {
-        Finish(index);
+void RoutineScheduler::Resume(Slot& s) {
+    if (!s.handle || s.stopped) return;
+    if (!s.ownerSlot.Get()) {
+        Finish(s);
         return;
     }
-    auto& promise = s->handle.promise();
+    Run(s);
+}
+
+// Runs the routine until it next suspends or ends, then queues or finishes it. Inlined
+// into the phase loop: this is the whole cost of a resume.
+inline void RoutineScheduler::Run(Slot& s) {
+    auto& promise = s.handle.promise();
     promise.waitKind = WaitKind::None;
-    s->running = true;
-    s->handle.resume();
-    s = &At(index);
-    s->running = false;
-    if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Frame routine ") + s->name + " failed: " + e.what());
-        } catch (...) {
-            Log::Error(std::string("Frame routine ") + s->name + " failed.");
-        }
-        promise.error = nullptr;
-        s->stopped = true;
+    ++s.waits;  // its queued entry is spent
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    if (s.handle.done()) [[unlikely]] {
+        if (promise.error) Fail(s, promise);
+        Finish(s);
+    } else if (s.stopped) [[unlikely]] {
+        Finish(s);
+    } else if (promise.waitKind == WaitKind::NextFrame) [[likely]] {
+        PushNextFrame(s);
+    } else {
+        Enqueue(s, promise);
     }
-    if (s->stopped || s->handle.done()) Finish(index);
 }
 
-void RoutineScheduler::Finish(std::uint32_t index) {
-    Slot& s = At(index);
-    if (!s.handle) return;
+void RoutineScheduler::Fail(Slot& s, Routine::promise_type& promise) {
+    try {
+        std::rethrow_exception(promise.error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Frame routine ") + s.name + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Frame routine ") + s.name + " failed.");
+    }
+    promise.error = nullptr;
     s.stopped = true;
-    const std::uint64_t id = s.id;
-    // A child ends with its parent; a parent learns of its child's end through its wait.
-    if (s.child != kNone) {
-        const std::uint32_t child = s.child;
-        s.child = kNone;
-        At(child).parent = kNone;
-        Stop(At(child).id);
-    }
-    if (s.parent != kNone) {
-        if (At(s.parent).child == index) At(s.parent).child = kNone;
-        s.parent = kNone;
-    }
-    // A destroyed owner is never touched; its list died with it.
-    if (s.ownerPrev != kNone) {
-        At(s.ownerPrev).ownerNext = s.ownerNext;
-    } else if (s.ownerSlot.Get()) {
-        s.owner->routineHead_ = s.ownerNext;
-    }
-    if (s.ownerNext != kNone) At(s.ownerNext).ownerPrev = s.ownerPrev;
-    s.ownerPrev = s.ownerNext = kNone;
-    std::vector<Ticket> waiting = std::move(s.waiters);
-    s.waiters.clear();
-    Routine::Handle frame = s.handle;
-    s.handle = nullptr;
-    s.id = 0;
-    s.owner = nullptr;
-    s.ownerSlot = {};
-    --runningCount_;
-    // Destroying the frame runs its destructors, which may start or stop routines.
-    frame.destroy();
-    free_.push_back(index);
-    if (!waiting.empty()) ResumeWaiters(std::move(waiting), id);
 }
 
-void RoutineScheduler::ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId) {
-    for (const Ticket& t : waiting) {
-        if (!IsWaiting(t)) continue;
-        const auto& p = At(t.slot).handle.promise();
-        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == endedId) Resume(t.slot);
-    }
-}
-
-void RoutineScheduler::Enqueue(Routine::Handle h) {
-    auto& p = h.promise();
-    Slot* s = Find(p.id);
-    if (!s) return;
-    const Ticket t{s->seq, p.waitFrame, IndexOf(p.id), ++s->waits};
-    switch (p.waitKind) {
+void RoutineScheduler::Enqueue(Slot& s, Routine::promise_type& promise) {
+    const Entry e{&s, s.seq, s.waits};
+    switch (promise.waitKind) {
         case WaitKind::NextFrame:
-            nextFrame_.push_back(t);
+            PushNextFrame(s);
             break;
         case WaitKind::Until:
-            until_.push_back(t);
+            until_.push_back({time_.frameCount, e});
             break;
         case WaitKind::FixedStep:
-            fixedStep_.push_back(t);
+            fixedStep_.push_back(e);
             break;
         case WaitKind::EndOfFrame:
-            endOfFrame_.push_back(t);
+            endOfFrame_.push_back(e);
             break;
         case WaitKind::Seconds:
-            timed_.push_back({p.deadline, t});
+            timed_.push_back({promise.deadline, time_.frameCount, e});
             std::push_heap(timed_.begin(), timed_.end(), LaterDeadline<Timed, Timed>);
             break;
         case WaitKind::Realtime:
-            realtime_.push_back({p.deadline, t});
+            realtime_.push_back({promise.deadline, time_.frameCount, e});
             std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Timed, Timed>);
             break;
         case WaitKind::RoutineEnd:
-            if (Slot* target = Find(p.waitRoutine)) target->waiters.push_back(t);
+            if (Slot* target = Find(promise.waitRoutine)) target->waiters.push_back(e);
             break;
         case WaitKind::None:
             break;
     }
 }
 
-void RoutineScheduler::RunQueue(std::vector<Ticket>& due) {
-    // Due routines resume in the order they started; queues filled in that order need no sort.
-    const auto bySeq = [](const Ticket& a, const Ticket& b) { return a.seq < b.seq; };
-    if (!std::is_sorted(due.begin(), due.end(), bySeq)) {
-        std::sort(due.begin(), due.end(), bySeq);
+inline void RoutineScheduler::PushNextFrame(Slot& s) {
+    if (s.seq < lastSeq_) sorted_ = false;
+    lastSeq_ = s.seq;
+    nextFrame_.push_back({&s, s.seq, s.waits});
+}
+
+void RoutineScheduler::Finish(Slot& s) {
+    if (!s.handle) return;
+    s.stopped = true;
+    ++s.waits;  // drops its queued entry
+    const std::uint64_t id = s.id;
+    // A child ends with its parent; a parent learns of its child's end through its wait.
+    if (s.child) {
+        Slot* child = s.child;
+        s.child = nullptr;
+        child->parent = nullptr;
+        Stop(child->id);
     }
-    for (const Ticket& t : due) {
-        if (!IsWaiting(t)) continue;
-        const auto& promise = At(t.slot).handle.promise();
-        if (promise.waitKind == WaitKind::Until) {
+    if (s.parent) {
+        if (s.parent->child == &s) s.parent->child = nullptr;
+        s.parent = nullptr;
+    }
+    // A destroyed owner is never touched; its list died with it.
+    if (s.ownerPrev) {
+        s.ownerPrev->ownerNext = s.ownerNext;
+    } else if (s.ownerSlot.Get()) {
+        s.owner->routineHead_ = s.ownerNext;
+    }
+    if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+    std::vector<Entry> waiting;
+    if (!s.waiters.empty()) waiting.swap(s.waiters);
+    Routine::Handle frame = s.handle;
+    s.handle = nullptr;
+    s.id = 0;
+    s.owner = nullptr;
+    s.ownerSlot = {};
+    s.ownerPrev = s.ownerNext = nullptr;
+    --runningCount_;
+    // Destroying the frame runs its destructors, which may start or stop routines.
+    frame.destroy();
+    s.ownerNext = free_;
+    free_ = &s;
+    if (!waiting.empty()) ResumeWaiters(std::move(waiting), id);
+}
+
+void RoutineScheduler::ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId) {
+    for (const Entry& e : waiting) {
+        if (!IsWaiting(e)) continue;
+        const auto& p = e.slot->handle.promise();
+        if (p.waitKind == WaitKind::RoutineEnd && p.waitRoutine == endedId) Resume(*e.slot);
+    }
+}
+
+void RoutineScheduler::RunQueue(std::vector<Entry>& due, bool sorted) {
+    // Due routines resume in the order they started; queues filled in that order need no sort.
+    if (!sorted && !std::is_sorted(due.begin(), due.end(), kEarlierStart)) {
+        std::sort(due.begin(), due.end(), kEarlierStart);
+    }
+    for (const Entry& e : due) {
+        Slot& s = *e.slot;
+        if (s.waits != e.wait) continue;
+        const auto& promise = s.handle.promise();
+        if (promise.waitKind == WaitKind::Until) [[unlikely]] {
             // Checked when its turn comes, so a routine resumed before it can satisfy it.
-            const auto& condition = promise.condition;
-            if (condition && !condition()) {
-                if (IsWaiting(t)) until_.push_back(t);
+            const std::function<bool()>* condition = promise.condition;
+            if (condition && *condition && !(*condition)()) {
+                // Dated in an earlier frame, so that it is due again in the next one.
+                if (IsWaiting(e)) until_.push_back({time_.frameCount - 1, e});
                 continue;
             }
+            if (!IsWaiting(e)) continue;
         }
-        Resume(t.slot);
+        if (!s.ownerSlot.Get()) [[unlikely]] {
+            Finish(s);
+            continue;
+        }
+        Run(s);
     }
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    std::vector<Ticket> due;
+    std::vector<Entry> due;
     due.swap(fixedStep_);
-    RunQueue(due);
+    RunQueue(due, false);
     if (fixedStep_.empty()) {
         due.clear();
         fixedStep_.swap(due);  // keeps the buffer for the next phase
@@ -288,9 +338,9 @@ void RoutineScheduler::ResumeFixedStep() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    std::vector<Ticket> due;
+    std::vector<Entry> due;
     due.swap(endOfFrame_);
-    RunQueue(due);
+    RunQueue(due, false);
     if (endOfFrame_.empty()) {
         due.clear();
         endOfFrame_.swap(due);  // keeps the buffer for the next phase
@@ -298,35 +348,46 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::ResumeFrame() {
-    const TimeState& time = TimeState::Get();
-    const std::uint64_t frame = time.frameCount;
-    std::vector<Ticket> due;
+    const std::uint64_t frame = time_.frameCount;
+    // Waits begun in this frame (before this phase) resume from the next frame on. Stale
+    // entries are dropped when their turn comes.
+    std::vector<Entry> due;
     due.swap(work_);
     due.clear();
-    // Waits begun in this frame (before this phase) resume from the next frame on. Stale
-    // tickets are dropped when their turn comes.
-    const auto take = [&](std::vector<Ticket>& queue) {
+    due.swap(nextFrame_);
+    bool sorted = sorted_;
+    if (frameStart_ < due.size()) {
+        nextFrame_.assign(due.begin() + static_cast<std::ptrdiff_t>(frameStart_), due.end());
+        due.resize(frameStart_);
+        sorted_ = std::is_sorted(nextFrame_.begin(), nextFrame_.end(), kEarlierStart);
+        lastSeq_ = nextFrame_.back().seq;
+    } else {
+        sorted_ = true;
+        lastSeq_ = 0;
+    }
+    frameStart_ = 0;
+    if (!until_.empty()) {
         std::size_t kept = 0;
-        for (const Ticket& t : queue) {
-            if (t.frame < frame) {
-                due.push_back(t);
+        for (const Dated& d : until_) {
+            if (d.frame < frame) {
+                due.push_back(d.entry);
+                sorted = false;
             } else {
-                queue[kept++] = t;
+                until_[kept++] = d;
             }
         }
-        queue.resize(kept);
-    };
-    take(nextFrame_);
-    take(until_);
+        until_.resize(kept);
+    }
     const auto takeTimed = [&](std::vector<Timed>& heap, double now) {
         std::vector<Timed> later;
         while (!heap.empty() && heap.front().deadline <= now + kTimeSlack) {
             std::pop_heap(heap.begin(), heap.end(), LaterDeadline<Timed, Timed>);
             const Timed timed = heap.back();
             heap.pop_back();
-            if (!IsWaiting(timed.ticket)) continue;
-            if (timed.ticket.frame < frame) {
-                due.push_back(timed.ticket);
+            if (!IsWaiting(timed.entry)) continue;
+            if (timed.frame < frame) {
+                due.push_back(timed.entry);
+                sorted = false;
             } else {
                 later.push_back(timed);
             }
@@ -336,21 +397,14 @@ void RoutineScheduler::ResumeFrame() {
             std::push_heap(heap.begin(), heap.end(), LaterDeadline<Timed, Timed>);
         }
     };
-    takeTimed(timed_, time.time);
-    takeTimed(realtime_, time.unscaledTime);
-    RunQueue(due);
+    takeTimed(timed_, time_.time);
+    takeTimed(realtime_, time_.unscaledTime);
+    RunQueue(due, sorted);
     due.clear();
     work_.swap(due);
 }
 
 // ---- waits ----
-
-void BeginWait(Routine::Handle h, WaitKind kind) {
-    auto& p = h.promise();
-    p.waitKind = kind;
-    p.waitFrame = Time::GetFrameCount();
-    Engine::Get().GetRoutines().Enqueue(h);
-}
 
 bool Routine::await_suspend(Handle parent) {
     return Engine::Get().GetRoutines().StartChild(parent, std::move(*this));
@@ -361,24 +415,14 @@ bool RoutineHandle::IsRunning() const {
     return id_ != 0 && e && e->GetRoutines().IsRunning(id_);
 }
 
-void RoutineHandle::await_suspend(Routine::Handle h) const {
-    h.promise().waitRoutine = id_;
-    BeginWait(h, WaitKind::RoutineEnd);
-}
-
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     h.promise().deadline = TimeState::Get().time + seconds_;
-    BeginWait(h, WaitKind::Seconds);
+    h.promise().waitKind = WaitKind::Seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     h.promise().deadline = TimeState::Get().unscaledTime + seconds_;
-    BeginWait(h, WaitKind::Realtime);
-}
-
-void WaitUntil::await_suspend(Routine::Handle h) const {
-    h.promise().condition = condition_;
-    BeginWait(h, WaitKind::Until);
+    h.promise().waitKind = WaitKind::Realtime;
 }
 
 }  // namespace nw

@@ -5,6 +5,8 @@
 // Routines live in a slot table with generation-checked ids. Each kind of wait has its own
 // queue (timed waits in deadline order), so a phase touches only the routines due in it;
 // the due ones resume in the order they were started, as a scan of all routines would.
+// An awaiter only notes its wait in the promise: the scheduler, which resumed the routine
+// and so holds its slot, queues it when the resume returns.
 
 #include <cstdint>
 #include <memory>
@@ -17,14 +19,50 @@
 namespace nw {
 
 class Component;
+struct TimeState;
+struct RoutineSlot;
+
+// One queued wait; live while its count is the slot's (see RoutineSlot::waits).
+struct RoutineWait {
+    RoutineSlot* slot;   // where the routine lives
+    std::uint64_t seq;   // its start order
+    std::uint32_t wait;  // the slot's count when the wait began
+};
+
+// A started routine. The fields a resume touches come first, in one cache line.
+struct alignas(64) RoutineSlot {
+    Routine::Handle handle;  // null when the slot is free
+    // Counts the slot's resumes and ends, never reset: a queued wait is live while its count
+    // is the slot's, so a routine that has since run, ended or been stopped (and a slot that
+    // has since been reused) drops its old entries.
+    std::uint32_t waits = 0;
+    bool running = false;  // inside resume()
+    bool stopped = false;  // ends when it next suspends
+    SlotPtr ownerSlot;
+    std::uint64_t seq = 0;  // start order
+    std::uint64_t id = 0;   // 0 when free
+    Component* owner = nullptr;
+    // The owner's routines, newest first (headed in the component); while the slot is free,
+    // ownerNext links the free slots.
+    RoutineSlot* ownerPrev = nullptr;
+    RoutineSlot* ownerNext = nullptr;
+    RoutineSlot* parent = nullptr;
+    RoutineSlot* child = nullptr;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    std::string name;
+    std::vector<RoutineWait> waiters;  // routines waiting for this one to end
+};
 
 class RoutineScheduler {
 public:
+    RoutineScheduler();
     ~RoutineScheduler();
 
     // Starts routine on owner and runs it to its first wait; returns its handle (stale at
     // once when it ended in that first run).
-    RoutineHandle Start(Component& owner, Routine routine, std::string name);
+    RoutineHandle Start(Component& owner, Routine&& routine, std::string&& name);
+    RoutineHandle Start(Component& owner, Routine&& routine);  // unnamed
     // Starts child as a child of the suspending routine parent (same owner and name); returns
     // false when the child ended at once and the parent goes on, true when the parent waits.
     bool StartChild(Routine::Handle parent, Routine child);
@@ -35,47 +73,27 @@ public:
     void StopAll(const Component& owner);
     void StopEverything();
 
-    // Phases of the frame.
+    // Phases of the frame. BeginFrame comes first: NextFrame waits begun from then on
+    // resume in the next frame's ResumeFrame.
+    void BeginFrame() { frameStart_ = nextFrame_.size(); }
     void ResumeFixedStep();
     void ResumeFrame();
     void ResumeEndOfFrame();
 
-    // Queues the wait that the suspending routine h has just described in its promise.
-    void Enqueue(Routine::Handle h);
-
     std::size_t GetRunningCount() const { return runningCount_; }
 
 private:
-    static constexpr std::uint32_t kNone = 0xffffffffu;
-
-    // One queued wait; stale when the routine has since resumed, ended or been stopped.
-    struct Ticket {
-        std::uint64_t seq;    // start order of the routine
-        std::uint64_t frame;  // frame in which the wait began
-        std::uint32_t slot;   // where it lives
-        std::uint32_t wait;   // its count of waits when this one began
+    using Slot = RoutineSlot;
+    using Entry = RoutineWait;
+    // A wait whose phase needs the frame it began in.
+    struct Dated {
+        std::uint64_t frame;
+        Entry entry;
     };
     struct Timed {
         double deadline;
-        Ticket ticket;
-    };
-    // The fields a resume touches come first, so that they share a cache line.
-    struct Slot {
-        Routine::Handle handle;   // null when the slot is free
-        std::uint64_t id = 0;     // 0 when free
-        std::uint32_t waits = 0;  // waits begun here, never reset, so old tickets go stale
-        bool running = false;     // inside resume()
-        bool stopped = false;     // ends when it next suspends
-        SlotPtr ownerSlot;
-        std::uint64_t seq = 0;  // start order
-        Component* owner = nullptr;
-        std::string name;
-        std::uint32_t generation = 0;
-        std::uint32_t ownerPrev = kNone;
-        std::uint32_t ownerNext = kNone;
-        std::uint32_t parent = kNone;
-        std::uint32_t child = kNone;
-        std::vector<Ticket> waiters;  // routines waiting for this one to end
+        std::uint64_t frame;
+        Entry entry;
     };
     // Slots live in fixed chunks: their addresses stay put while routines start routines.
     static constexpr std::uint32_t kChunkBits = 8;
@@ -85,30 +103,39 @@ private:
     const Slot& At(std::uint32_t index) const {
         return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
     }
-    bool IsWaiting(const Ticket& t) const {
-        if (t.slot >= slotCount_) return false;
-        const Slot& s = At(t.slot);
-        return s.waits == t.wait && s.handle && !s.running && !s.stopped;
-    }
+    static bool IsWaiting(const Entry& e) { return e.slot->waits == e.wait; }
 
     Slot* Find(std::uint64_t id);
     const Slot* Find(std::uint64_t id) const;
-    void Resume(std::uint32_t index);
-    void Finish(std::uint32_t index);
-    void ResumeWaiters(std::vector<Ticket> waiting, std::uint64_t endedId);
-    void RunQueue(std::vector<Ticket>& queue);
+    Slot& AddSlot();
+    Slot& Open(Component& owner, Routine& routine);
+    RoutineHandle Launch(Slot& s);
+    void Resume(Slot& s);
+    void Run(Slot& s);
+    void Enqueue(Slot& s, Routine::promise_type& promise);
+    void PushNextFrame(Slot& s);
+    void Fail(Slot& s, Routine::promise_type& promise);
+    void Finish(Slot& s);
+    void ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId);
+    void RunQueue(std::vector<Entry>& due, bool sorted);
     std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::uint32_t slotCount_ = 0;
-    std::vector<std::uint32_t> free_;
-    std::vector<Ticket> nextFrame_;   // NextFrame
-    std::vector<Ticket> until_;       // Until
-    std::vector<Ticket> fixedStep_;   // FixedStep
-    std::vector<Ticket> endOfFrame_;  // EndOfFrame
-    std::vector<Timed> timed_;        // Seconds, a min-heap by deadline
-    std::vector<Timed> realtime_;     // Realtime, a min-heap by deadline
-    std::vector<Ticket> work_;        // scratch of a phase
+    Slot* free_ = nullptr;  // most recently freed slot
+    const TimeState& time_;
+    // NextFrame waits in the order they began; the ones from frameStart_ on began in this
+    // frame. sorted_ while their start order rises throughout.
+    std::vector<Entry> nextFrame_;
+    std::size_t frameStart_ = 0;
+    std::uint64_t lastSeq_ = 0;
+    bool sorted_ = true;
+    std::vector<Dated> until_;       // Until
+    std::vector<Entry> fixedStep_;   // FixedStep
+    std::vector<Entry> endOfFrame_;  // EndOfFrame
+    std::vector<Timed> timed_;       // Seconds, a min-heap by deadline
+    std::vector<Timed> realtime_;    // Realtime, a min-heap by deadline
+    std::vector<Entry> work_;        // scratch of a phase
     std::uint64_t nextSeq_ = 1;
     std::size_t runningCount_ = 0;
 };
