@@ -135,27 +135,21 @@ private:
 // Waits until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().waitKind = WaitKind::NextFrame;
-    }
+    void await_suspend(Routine::Handle h) const { h.promise().waitKind = WaitKind::NextFrame; }
     void await_resume() const noexcept {}
 };
 
 // Waits until the end of the current frame.
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().waitKind = WaitKind::EndOfFrame;
-    }
+    void await_suspend(Routine::Handle h) const { h.promise().waitKind = WaitKind::EndOfFrame; }
     void await_resume() const noexcept {}
 };
 
 // Waits until the next physics step.
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().waitKind = WaitKind::FixedStep;
-    }
+    void await_suspend(Routine::Handle h) const { h.promise().waitKind = WaitKind::FixedStep; }
     void await_resume() const noexcept {}
 };
 

@@ -1,8 +1,14 @@
 #include "platform/core/RoutineFramePool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace nw {
+
+namespace {
+// Pooled blocks start on a cache line, so a small frame spans as few lines as it can.
+constexpr std::align_val_t kLine{64};
+}  // namespace
 
 constinit thread_local RoutineFramePool::FreeLists RoutineFramePool::t_lists;
 
@@ -12,12 +18,10 @@ struct FramePoolReleaser {
     ~FramePoolReleaser() {
         RoutineFramePool::FreeLists& lists = RoutineFramePool::t_lists;
         lists.dead = true;
-        for (RoutineFramePool::FreeBlock*& head : lists.heads) {
-            while (head) {
-                RoutineFramePool::FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+        for (RoutineFramePool::FreeStack& free : lists.stacks) {
+            for (std::uint32_t i = 0; i < free.count; ++i) ::operator delete(free.blocks[i], kLine);
+            ::operator delete(free.blocks);
+            free = {};
         }
     }
 };
@@ -26,14 +30,42 @@ namespace {
 thread_local FramePoolReleaser t_releaser;
 }  // namespace
 
+void RoutineFramePool::Arm() {
+    if (t_lists.armed) return;
+    t_lists.armed = true;
+    t_releaser.armed = true;  // registers its destructor for this thread
+}
+
 void* RoutineFramePool::AllocateNew(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (!kPooled || c >= kClasses || t_lists.dead) return ::operator new(size);
-    if (!t_lists.armed) {
-        t_lists.armed = true;
-        t_releaser.armed = true;  // registers its destructor for this thread
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    if (!t_lists.dead) Arm();
+    return ::operator new((c + 1) * kGranule, kLine);
+}
+
+void RoutineFramePool::FreeSlow(void* memory, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (!kPooled || !memory || c >= kClasses) {
+        ::operator delete(memory);
+        return;
     }
-    return ::operator new((c + 1) * kGranule);
+    if (t_lists.dead) {
+        ::operator delete(memory, kLine);
+        return;
+    }
+    FreeStack& free = t_lists.stacks[c];
+    const std::uint32_t capacity = std::max<std::uint32_t>(64, free.capacity * 2);
+    auto* blocks = static_cast<void**>(::operator new(capacity * sizeof(void*), std::nothrow));
+    if (!blocks) {
+        ::operator delete(memory, kLine);
+        return;
+    }
+    std::copy(free.blocks, free.blocks + free.count, blocks);
+    ::operator delete(free.blocks);
+    free.blocks = blocks;
+    free.capacity = capacity;
+    Arm();
+    free.blocks[free.count++] = memory;
 }
 
 }  // namespace nw

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace nw {
 
@@ -15,23 +16,22 @@ public:
     static void* Allocate(std::size_t size) {
         const std::size_t c = ClassOf(size);
         if (kPooled && c < kClasses) {
-            if (FreeBlock* block = t_lists.heads[c]) {
-                t_lists.heads[c] = block->next;
-                return block;
-            }
+            FreeStack& free = t_lists.stacks[c];
+            if (free.count > 0) return free.blocks[--free.count];
         }
         return AllocateNew(size);
     }
     // Returns memory from Allocate(size) to the pool of its size.
     static void Free(void* memory, std::size_t size) noexcept {
         const std::size_t c = ClassOf(size);
-        if (kPooled && memory && c < kClasses && !t_lists.dead) {
-            auto* block = static_cast<FreeBlock*>(memory);
-            block->next = t_lists.heads[c];
-            t_lists.heads[c] = block;
-            return;
+        if (kPooled && memory && c < kClasses) {
+            FreeStack& free = t_lists.stacks[c];
+            if (free.count < free.capacity) {
+                free.blocks[free.count++] = memory;
+                return;
+            }
         }
-        ::operator delete(memory);
+        FreeSlow(memory, size);
     }
 
 private:
@@ -45,20 +45,28 @@ private:
     static constexpr bool kPooled = true;
 #endif
 
-    struct FreeBlock {
-        FreeBlock* next;
+    // The free blocks of one size, as a stack of addresses: taking one does not read the
+    // block itself, so a run of starts does not wait on one cache miss after another.
+    struct FreeStack {
+        void** blocks = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t capacity = 0;
     };
-    // One free list per size class and thread; a frame is freed on the thread that ran it.
-    // Trivially destructible, so reaching the lists costs no initialisation check.
+    // One set per thread; a frame is freed on the thread that ran it. Trivially
+    // destructible, so reaching it costs no initialisation check.
     struct FreeLists {
-        std::array<FreeBlock*, kClasses> heads{};
-        bool armed = false;  // the thread's lists are returned when it ends
+        std::array<FreeStack, kClasses> stacks{};
+        bool armed = false;  // the thread's blocks are returned when it ends
         bool dead = false;   // they have been: frames go to the general allocator
     };
     static constinit thread_local FreeLists t_lists;
 
-    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    static std::size_t ClassOf(std::size_t size) {
+        return (size + kGranule - 1) / kGranule - 1;
+    }
+    static void Arm();
     static void* AllocateNew(std::size_t size);
+    static void FreeSlow(void* memory, std::size_t size) noexcept;
     friend struct FramePoolReleaser;
 };
 

@@ -42,11 +42,16 @@ const RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) const {
     const std::uint32_t index = IndexOf(id);
     if (index >= slotCount_) return nullptr;
     const Slot* s = &At(index);
-    return s->id == id ? s : nullptr;
+    return s->handle && s->generation == (id >> 32) ? s : nullptr;
 }
 
 RoutineScheduler::Slot* RoutineScheduler::Find(std::uint64_t id) {
     return const_cast<Slot*>(std::as_const(*this).Find(id));
+}
+
+// Null once the owner is destroyed; then it and its list are never touched.
+Component* RoutineScheduler::OwnerOf(const Slot& s) {
+    return static_cast<Component*>(s.ownerSlot.Get());
 }
 
 RoutineScheduler::Slot& RoutineScheduler::AddSlot() {
@@ -60,16 +65,17 @@ RoutineScheduler::Slot& RoutineScheduler::AddSlot() {
 }
 
 inline RoutineScheduler::Slot& RoutineScheduler::Open(Component& owner, Routine& routine) {
-    Slot* free = free_;
+    Slot* free = nullptr;
+    if (!free_.empty()) {
+        free = free_.back();
+        free_.pop_back();
+    }
     Slot& s = free ? *free : AddSlot();
-    if (free) free_ = free->ownerNext;
     ++s.generation;
-    s.id = (static_cast<std::uint64_t>(s.generation) << 32) | (s.index + 1);
     s.seq = nextSeq_++;
-    s.owner = &owner;
     s.ownerSlot = owner.GetSlot();
     s.handle = routine.Release();
-    s.handle.promise().id = s.id;
+    s.handle.promise().id = IdOf(s);
     s.running = false;
     s.stopped = false;
     s.parent = nullptr;
@@ -84,7 +90,7 @@ inline RoutineScheduler::Slot& RoutineScheduler::Open(Component& owner, Routine&
 }
 
 inline RoutineHandle RoutineScheduler::Launch(Slot& s) {
-    const RoutineHandle handle(s.id);
+    const RoutineHandle handle(IdOf(s));
     Run(s);
     return handle;
 }
@@ -107,12 +113,12 @@ bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
     Slot* p = Find(parent.promise().id);
     if (!p || !child.IsValid()) return false;
     // The child may stop the parent in its first run: the parent then ends at this wait.
-    RoutineHandle h = Start(*p->owner, std::move(child), std::string(p->name));
+    RoutineHandle h = Start(*OwnerOf(*p), std::move(child), std::string(p->name));
     Slot* c = Find(h.GetId());
     if (!c || c->stopped) return false;
     p->child = c;
     c->parent = p;
-    parent.promise().waitRoutine = c->id;
+    parent.promise().waitRoutine = IdOf(*c);
     parent.promise().waitKind = WaitKind::RoutineEnd;
     return true;
 }
@@ -136,7 +142,7 @@ std::vector<std::uint64_t> RoutineScheduler::IdsOf(const Component& owner,
                                                    const std::string* name) const {
     std::vector<std::uint64_t> ids;
     for (const Slot* s = owner.routineHead_; s; s = s->ownerNext) {
-        if (!name || s->name == *name) ids.push_back(s->id);
+        if (!name || s->name == *name) ids.push_back(IdOf(*s));
     }
     std::reverse(ids.begin(), ids.end());  // in the order they started
     return ids;
@@ -156,11 +162,11 @@ void RoutineScheduler::StopEverything() {
     for (std::uint32_t i = 0; i < slotCount_; ++i) {
         Slot& s = At(i);
         if (s.handle) frames.push_back(s.handle);
-        if (s.owner && s.ownerSlot.Get()) s.owner->routineHead_ = nullptr;
+        if (s.handle && OwnerOf(s)) OwnerOf(s)->routineHead_ = nullptr;
     }
     chunks_.clear();
     slotCount_ = 0;
-    free_ = nullptr;
+    free_.clear();
     nextFrame_.clear();
     frameStart_ = 0;
     lastSeq_ = 0;
@@ -257,39 +263,44 @@ void RoutineScheduler::Finish(Slot& s) {
     if (!s.handle) return;
     s.stopped = true;
     ++s.waits;  // drops its queued entry
-    const std::uint64_t id = s.id;
     // A child ends with its parent; a parent learns of its child's end through its wait.
     if (s.child) {
         Slot* child = s.child;
         s.child = nullptr;
         child->parent = nullptr;
-        Stop(child->id);
+        Stop(IdOf(*child));
     }
     if (s.parent) {
         if (s.parent->child == &s) s.parent->child = nullptr;
         s.parent = nullptr;
     }
-    // A destroyed owner is never touched; its list died with it.
     if (s.ownerPrev) {
         s.ownerPrev->ownerNext = s.ownerNext;
-    } else if (s.ownerSlot.Get()) {
-        s.owner->routineHead_ = s.ownerNext;
+    } else if (Component* owner = OwnerOf(s)) {
+        owner->routineHead_ = s.ownerNext;
     }
     if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = nullptr;
+    if (s.waiters.empty()) {
+        Release(s);
+        return;
+    }
+    const std::uint64_t id = IdOf(s);
     std::vector<Entry> waiting;
-    if (!s.waiters.empty()) waiting.swap(s.waiters);
+    waiting.swap(s.waiters);
+    Release(s);
+    ResumeWaiters(std::move(waiting), id);
+}
+
+// Frees the slot and destroys the frame of a routine taken out of its lists.
+void RoutineScheduler::Release(Slot& s) {
     Routine::Handle frame = s.handle;
     s.handle = nullptr;
-    s.id = 0;
-    s.owner = nullptr;
     s.ownerSlot = {};
-    s.ownerPrev = s.ownerNext = nullptr;
     --runningCount_;
     // Destroying the frame runs its destructors, which may start or stop routines.
     frame.destroy();
-    s.ownerNext = free_;
-    free_ = &s;
-    if (!waiting.empty()) ResumeWaiters(std::move(waiting), id);
+    free_.push_back(&s);
 }
 
 void RoutineScheduler::ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId) {

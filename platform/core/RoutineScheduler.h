@@ -29,29 +29,27 @@ struct RoutineWait {
     std::uint32_t wait;  // the slot's count when the wait began
 };
 
-// A started routine. The fields a resume touches come first, in one cache line.
+// A started routine. The fields a resume touches come first, in one cache line; those a
+// start and an end touch fill the next.
 struct alignas(64) RoutineSlot {
     Routine::Handle handle;  // null when the slot is free
     // Counts the slot's resumes and ends, never reset: a queued wait is live while its count
     // is the slot's, so a routine that has since run, ended or been stopped (and a slot that
     // has since been reused) drops its old entries.
     std::uint32_t waits = 0;
-    bool running = false;  // inside resume()
-    bool stopped = false;  // ends when it next suspends
-    SlotPtr ownerSlot;
+    bool running = false;   // inside resume()
+    bool stopped = false;   // ends when it next suspends
+    SlotPtr ownerSlot;      // the owning component's
     std::uint64_t seq = 0;  // start order
-    std::uint64_t id = 0;   // 0 when free
-    Component* owner = nullptr;
-    // The owner's routines, newest first (headed in the component); while the slot is free,
-    // ownerNext links the free slots.
+    // The owner's routines, newest first (headed in the component).
     RoutineSlot* ownerPrev = nullptr;
     RoutineSlot* ownerNext = nullptr;
     RoutineSlot* parent = nullptr;
     RoutineSlot* child = nullptr;
     std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    std::string name;
+    std::uint32_t generation = 0;      // with the index, makes the id of the routine in it
     std::vector<RoutineWait> waiters;  // routines waiting for this one to end
+    std::string name;                  // last: its text is read only when it has one
 };
 
 class RoutineScheduler {
@@ -104,6 +102,10 @@ private:
         return chunks_[index >> kChunkBits][index & (kChunkSize - 1)];
     }
     static bool IsWaiting(const Entry& e) { return e.slot->waits == e.wait; }
+    static std::uint64_t IdOf(const Slot& s) {
+        return (static_cast<std::uint64_t>(s.generation) << 32) | (s.index + 1);
+    }
+    static Component* OwnerOf(const Slot& s);
 
     Slot* Find(std::uint64_t id);
     const Slot* Find(std::uint64_t id) const;
@@ -116,13 +118,14 @@ private:
     void PushNextFrame(Slot& s);
     void Fail(Slot& s, Routine::promise_type& promise);
     void Finish(Slot& s);
+    void Release(Slot& s);
     void ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId);
     void RunQueue(std::vector<Entry>& due, bool sorted);
     std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::uint32_t slotCount_ = 0;
-    Slot* free_ = nullptr;  // most recently freed slot
+    std::vector<Slot*> free_;  // the most recently freed last
     const TimeState& time_;
     // NextFrame waits in the order they began; the ones from frameStart_ on began in this
     // frame. sorted_ while their start order rises throughout.
