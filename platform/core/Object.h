@@ -47,6 +47,8 @@ public:
     // True when this points at a slot at all (even of a destroyed object).
     bool IsSet() const { return slot_ != nullptr; }
     bool operator==(const SlotPtr& o) const { return slot_ == o.slot_; }
+    // Lets go of the slot, as assigning an empty pointer does.
+    void Reset() { Release(); }
     // Marks the object as gone for every handle sharing this slot.
     void ClearObject() {
         if (slot_) slot_->object = nullptr;

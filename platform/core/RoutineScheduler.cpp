@@ -259,6 +259,17 @@ inline void RoutineScheduler::PushNextFrame(Slot& s) {
     nextFrame_.push_back({&s, s.seq, s.waits});
 }
 
+// Frees the slot and destroys the frame of a routine taken out of its lists.
+inline void RoutineScheduler::Release(Slot& s) {
+    Routine::Handle frame = s.handle;
+    s.handle = nullptr;
+    s.ownerSlot.Reset();
+    --runningCount_;
+    // Destroying the frame runs its destructors, which may start or stop routines.
+    frame.destroy();
+    free_.push_back(&s);
+}
+
 void RoutineScheduler::Finish(Slot& s) {
     if (!s.handle) return;
     s.stopped = true;
@@ -290,17 +301,6 @@ void RoutineScheduler::Finish(Slot& s) {
     waiting.swap(s.waiters);
     Release(s);
     ResumeWaiters(std::move(waiting), id);
-}
-
-// Frees the slot and destroys the frame of a routine taken out of its lists.
-void RoutineScheduler::Release(Slot& s) {
-    Routine::Handle frame = s.handle;
-    s.handle = nullptr;
-    s.ownerSlot = {};
-    --runningCount_;
-    // Destroying the frame runs its destructors, which may start or stop routines.
-    frame.destroy();
-    free_.push_back(&s);
 }
 
 void RoutineScheduler::ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId) {

@@ -138,6 +138,50 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
     EXPECT_EQ(runner->steps, 2);
 }
 
+// Routines whose waits end in the same frame but were queued in another order, or in
+// other queues, than the one they were started in.
+class Mixed : public Recorder {
+public:
+    std::vector<std::string> log;
+    void Mark(const std::string& tag) {
+        log.push_back(tag + "@" + std::to_string(Time::GetFrameCount()));
+    }
+    Routine EndThenNext() {
+        for (int i = 0; i < 3; ++i) {
+            co_await WaitForEndOfFrame{};
+            co_await NextFrame{};  // queued after the routines that waited in this frame's phase
+            Mark("a");
+        }
+    }
+    Routine EveryFrame() {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame{};
+            Mark("b");
+        }
+    }
+    Routine Until() {
+        co_await WaitUntil([] { return true; });
+        Mark("c");
+    }
+    Routine Timed() {
+        co_await WaitForSeconds(0.03f);
+        Mark("t");
+    }
+};
+
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrderWhateverTheirQueueAndQueueingOrder) {
+    auto* m = runner->GetEntity().AddComponent<Mixed>();
+    m->quiet = true;
+    m->StartRoutine(m->EndThenNext());
+    m->StartRoutine(m->EveryFrame());
+    m->StartRoutine(m->Until());
+    m->StartRoutine(m->Timed());
+    engine.RunFrames(4);  // 1/60 s a frame: the timed wait ends in frame 2
+    const std::vector<std::string> expected = {"b@1", "c@1", "a@2", "b@2",
+                                               "t@2", "a@3", "b@3", "a@4"};
+    EXPECT_EQ(m->log, expected);
+}
+
 class Caller : public Recorder {
 public:
     void Tick() { Note("Tick@" + std::to_string(Time::GetFrameCount())); }
