@@ -5,11 +5,6 @@
 
 namespace nw {
 
-namespace {
-// Pooled blocks start on a cache line, so a small frame spans as few lines as it can.
-constexpr std::align_val_t kLine{64};
-}  // namespace
-
 constinit thread_local RoutineFramePool::FreeLists RoutineFramePool::t_lists;
 
 // Returns the thread's pooled blocks when it ends; set up when the thread first pools a frame.
@@ -19,7 +14,7 @@ struct FramePoolReleaser {
         RoutineFramePool::FreeLists& lists = RoutineFramePool::t_lists;
         lists.dead = true;
         for (RoutineFramePool::FreeStack& free : lists.stacks) {
-            for (std::uint32_t i = 0; i < free.count; ++i) ::operator delete(free.blocks[i], kLine);
+            for (std::uint32_t i = 0; i < free.count; ++i) ::operator delete(free.blocks[i]);
             ::operator delete(free.blocks);
             free = {};
         }
@@ -38,26 +33,22 @@ void RoutineFramePool::Arm() {
 
 void* RoutineFramePool::AllocateNew(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (!kPooled || c >= kClasses) return ::operator new(size);
-    if (!t_lists.dead) Arm();
-    return ::operator new((c + 1) * kGranule, kLine);
+    if (!kPooled || c >= kClasses || t_lists.dead) return ::operator new(size);
+    Arm();
+    return ::operator new((c + 1) * kGranule);
 }
 
 void RoutineFramePool::FreeSlow(void* memory, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
-    if (!kPooled || !memory || c >= kClasses) {
+    if (!kPooled || !memory || c >= kClasses || t_lists.dead) {
         ::operator delete(memory);
-        return;
-    }
-    if (t_lists.dead) {
-        ::operator delete(memory, kLine);
         return;
     }
     FreeStack& free = t_lists.stacks[c];
     const std::uint32_t capacity = std::max<std::uint32_t>(64, free.capacity * 2);
     auto* blocks = static_cast<void**>(::operator new(capacity * sizeof(void*), std::nothrow));
     if (!blocks) {
-        ::operator delete(memory, kLine);
+        ::operator delete(memory);
         return;
     }
     std::copy(free.blocks, free.blocks + free.count, blocks);

@@ -311,6 +311,8 @@ void RoutineScheduler::ResumeWaiters(std::vector<Entry> waiting, std::uint64_t e
     }
 }
 
+// Conditions: whether due holds Until waits, whose condition is checked before they resume.
+template <bool kConditions>
 void RoutineScheduler::RunQueue(std::vector<Entry>& due, bool sorted) {
     // Due routines resume in the order they started; queues filled in that order need no sort.
     if (!sorted && !std::is_sorted(due.begin(), due.end(), kEarlierStart)) {
@@ -320,7 +322,7 @@ void RoutineScheduler::RunQueue(std::vector<Entry>& due, bool sorted) {
         Slot& s = *e.slot;
         if (s.waits != e.wait) continue;
         const auto& promise = s.handle.promise();
-        if (promise.waitKind == WaitKind::Until) [[unlikely]] {
+        if (kConditions && promise.waitKind == WaitKind::Until) {
             // Checked when its turn comes, so a routine resumed before it can satisfy it.
             const std::function<bool()>* condition = promise.condition;
             if (condition && *condition && !(*condition)()) {
@@ -341,7 +343,7 @@ void RoutineScheduler::RunQueue(std::vector<Entry>& due, bool sorted) {
 void RoutineScheduler::ResumeFixedStep() {
     std::vector<Entry> due;
     due.swap(fixedStep_);
-    RunQueue(due, false);
+    RunQueue<false>(due, false);
     if (fixedStep_.empty()) {
         due.clear();
         fixedStep_.swap(due);  // keeps the buffer for the next phase
@@ -351,7 +353,7 @@ void RoutineScheduler::ResumeFixedStep() {
 void RoutineScheduler::ResumeEndOfFrame() {
     std::vector<Entry> due;
     due.swap(endOfFrame_);
-    RunQueue(due, false);
+    RunQueue<false>(due, false);
     if (endOfFrame_.empty()) {
         due.clear();
         endOfFrame_.swap(due);  // keeps the buffer for the next phase
@@ -377,12 +379,14 @@ void RoutineScheduler::ResumeFrame() {
         lastSeq_ = 0;
     }
     frameStart_ = 0;
+    bool conditions = false;
     if (!until_.empty()) {
         std::size_t kept = 0;
         for (const Dated& d : until_) {
             if (d.frame < frame) {
                 due.push_back(d.entry);
                 sorted = false;
+                conditions = true;
             } else {
                 until_[kept++] = d;
             }
@@ -410,7 +414,11 @@ void RoutineScheduler::ResumeFrame() {
     };
     takeTimed(timed_, time_.time);
     takeTimed(realtime_, time_.unscaledTime);
-    RunQueue(due, sorted);
+    if (conditions) {
+        RunQueue<true>(due, sorted);
+    } else {
+        RunQueue<false>(due, sorted);
+    }
     due.clear();
     work_.swap(due);
 }

@@ -120,6 +120,7 @@ private:
     void Finish(Slot& s);
     void Release(Slot& s);
     void ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId);
+    template <bool kConditions>
     void RunQueue(std::vector<Entry>& due, bool sorted);
     std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
 
