@@ -126,13 +126,9 @@ struct RayScratch {
     // A fan's rays, made once per direction; false where a direction gives no ray.
     std::vector<QueryRay> fanRays;
     std::vector<char> fanRayMade;
-    // A fan's candidate shapes with what depends only on the shared start, nearest first.
-    struct FanShape {
-        RaySphereBound bound;
-        glm::dvec3 start{0.0};
-        const RayShape* shape = nullptr;
-    };
-    std::vector<FanShape> fanShapes;
+    // A fan's candidate shapes prepared for its start, and the same nearest first.
+    std::vector<RayFanShape> fanShapes;
+    std::vector<RayFanShape*> fanOrder;
     // The broadphase nodes still to visit in a box query.
     std::vector<const btDbvtNode*> nodes;
 };

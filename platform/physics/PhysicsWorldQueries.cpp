@@ -19,10 +19,10 @@ glm::dvec3 Wide(const btVector3& v) {
     return glm::dvec3(v.x(), v.y(), v.z());
 }
 
-// Appends the shape placed at transform; shapes of other types are never made by this service.
-void AddRayShape(const btCollisionShape* shape, const btTransform& transform, std::uint64_t id,
-                 std::vector<RayShape>& out) {
-    RayShape s;
+// The shape placed at transform, for exact ray tests; false for shapes of types this service
+// never makes.
+bool MakeRayShape(const btCollisionShape* shape, const btTransform& transform, std::uint64_t id,
+                  RayShape& s) {
     s.id = id;
     s.center = Wide(transform.getOrigin());
     const btMatrix3x3& basis = transform.getBasis();
@@ -34,12 +34,12 @@ void AddRayShape(const btCollisionShape* shape, const btTransform& transform, st
             // The margin lies inside Bullet's box, so these are its full half extents.
             s.half = Wide(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
             s.bound = glm::length(s.half);
-            break;
+            return true;
         case SPHERE_SHAPE_PROXYTYPE:
             s.kind = RayShape::Kind::Sphere;
             s.radius = static_cast<const btSphereShape*>(shape)->getRadius();
             s.bound = s.radius;
-            break;
+            return true;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* capsule = static_cast<const btCapsuleShape*>(shape);
             s.kind = RayShape::Kind::Capsule;
@@ -47,20 +47,24 @@ void AddRayShape(const btCollisionShape* shape, const btTransform& transform, st
             s.halfHeight = capsule->getHalfHeight();
             s.axis = capsule->getUpAxis();
             s.bound = s.radius + s.halfHeight;
-            break;
+            return true;
         }
         default:
-            return;
+            return false;
     }
-    out.push_back(s);
 }
 
-// Appends the shapes of object that the mask admits: its own, or the compound children's.
-void AddRayShapes(const btCollisionObject* object, std::uint32_t mask, std::vector<RayShape>& out) {
+// Calls take with each shape of object that the mask admits: its own, or the compound
+// children's.
+template <typename Take>
+void ForEachRayShape(const btCollisionObject* object, std::uint32_t mask, Take&& take) {
+    RayShape s;
     if (object->getUserIndex() == ColliderTag) {
         const auto* collider = static_cast<const ColliderData*>(object->getUserPointer());
-        AddRayShape(object->getCollisionShape(), object->getWorldTransform(), collider->desc.userId,
-                    out);
+        if (MakeRayShape(object->getCollisionShape(), object->getWorldTransform(),
+                         collider->desc.userId, s)) {
+            take(s);
+        }
     } else if (object->getUserIndex() == BodyTag) {
         const auto* body = static_cast<const BodyData*>(object->getUserPointer());
         const btCompoundShape& compound = *body->compound;
@@ -69,9 +73,11 @@ void AddRayShapes(const btCollisionObject* object, std::uint32_t mask, std::vect
         for (int i = 0; i < count; ++i) {
             const ColliderData* child = body->children[i];
             if ((child->LayerBit() & mask) == 0) continue;
-            AddRayShape(compound.getChildShape(i),
-                        object->getWorldTransform() * compound.getChildTransform(i),
-                        child->desc.userId, out);
+            if (MakeRayShape(compound.getChildShape(i),
+                             object->getWorldTransform() * compound.getChildTransform(i),
+                             child->desc.userId, s)) {
+                take(s);
+            }
         }
     }
 }
@@ -159,7 +165,9 @@ std::vector<RayHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vec
     const btVector3 padding(pad, pad, pad);
     RayCandidateCollector collector(from, to, s.objects, mask, HitTriggers(policy));
     broadphase->rayTest(from, to, collector, -padding, padding);
-    for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
+    for (const btCollisionObject* object : s.objects) {
+        ForEachRayShape(object, mask, [&](const RayShape& shape) { s.shapes.push_back(shape); });
+    }
     ShapeHit hit;
     for (const RayShape& shape : s.shapes) {
         if (!Intersect(shape, ray, hit)) continue;
@@ -185,83 +193,120 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
         return;
     }
     RayScratch& s = rays;
-    s.fanRayMade.assign(directions.size(), 0);
-    bool refused = false;
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        if (IsFinite(directions[i])) {
-            s.fanRayMade[i] = 1;
-        } else if (!refused) {
-            Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
-            refused = true;
-        }
-    }
-    if (maxDistance <= 0 || mask == 0 || directions.empty()) return;
-    FlushAll();
+    const bool cast = maxDistance > 0 && mask != 0;
+    const std::size_t count = directions.size();
+    s.fanRays.resize(count);
+    s.fanRayMade.assign(count, 0);
+    const Vector3* direction = directions.data();
+    QueryRay* fanRays = s.fanRays.data();
+    char* made = s.fanRayMade.data();
 
-    // The box around every ray's segment holds each object box a ray crosses. Its corners come
-    // from single-precision ends, which lie within a few ten-millionths of the length and the
-    // start's distance from the rays' own; the box is widened by far more than that. (A
-    // direction too short to give a ray widens it at most.) The rays themselves are made only
-    // when there is something to meet.
-    const float length = std::min(maxDistance, MaxRayLength);
-    btVector3 boxMin = ToBullet(origin);
-    btVector3 boxMax = boxMin;
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        const float size = glm::length(directions[i]);
-        if (!s.fanRayMade[i] || !(size >= 1.0e-13f)) continue;
-        const btVector3 to = ToBullet(origin + directions[i] * (length / size));
-        boxMin.setMin(to);
-        boxMax.setMax(to);
+    // One pass over the directions: refuse the first that is not finite, make the rays, and
+    // the box around their segments. The box holds each object box a ray crosses: its corners
+    // come from the rays' ends and start, and it is widened by far more than the rounding of
+    // their conversion to single precision.
+    const glm::dvec3 from(origin);
+    glm::dvec3 lowest = from;
+    glm::dvec3 highest = from;
+    bool refused = false;
+    bool horizontal = true;
+    bool anyRay = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3& d = direction[i];
+        if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z))) {
+            if (!refused) {
+                Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
+                refused = true;
+            }
+            continue;
+        }
+        QueryRay& ray = fanRays[i];
+        if (!cast || !MakeRay(origin, d, maxDistance, ray)) continue;
+        made[i] = 1;
+        anyRay = true;
+        horizontal = horizontal && ray.unit.y == 0;
+        const glm::dvec3 to = ray.from + ray.unit * ray.length;
+        lowest = glm::min(lowest, to);
+        highest = glm::max(highest, to);
     }
+    if (!cast || directions.empty()) return;
+    FlushAll();
+    if (!anyRay) return;
+
+    const float length = std::min(maxDistance, MaxRayLength);
     const float reach =
         length + std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
     const btScalar pad = RayBoxPadding(length) + 1.0e-5f * reach;
     const btVector3 padding(pad, pad, pad);
+    const btVector3 boxMin(static_cast<btScalar>(lowest.x), static_cast<btScalar>(lowest.y),
+                           static_cast<btScalar>(lowest.z));
+    const btVector3 boxMax(static_cast<btScalar>(highest.x), static_cast<btScalar>(highest.y),
+                           static_cast<btScalar>(highest.z));
     s.objects.clear();
     s.shapes.clear();
     CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, HitTriggers(policy),
                  s.nodes, s.objects);
-    for (const btCollisionObject* object : s.objects) AddRayShapes(object, mask, s.shapes);
-    if (s.shapes.empty()) return;
 
-    s.fanRays.resize(directions.size());
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        if (s.fanRayMade[i] && !MakeRay(origin, directions[i], maxDistance, s.fanRays[i])) {
-            s.fanRayMade[i] = 0;
-        }
-    }
-
-    // Every ray starts at origin: each shape's bounding sphere and its start in the shape's frame
-    // are worked out once. Taken nearest first, a ray stops at the first shape that lies
-    // wholly beyond its best hit so far.
-    const glm::dvec3 from(origin);
+    // Every ray starts at origin: each shape is prepared for rays from there once, and boxes
+    // that no horizontal ray can meet are left out of a horizontal fan. Boxes are prepared
+    // straight away; the few other shapes wait in shapes for it to stop growing, as they keep
+    // referring to their entries there.
     s.fanShapes.clear();
-    for (const RayShape& shape : s.shapes) {
-        s.fanShapes.push_back({RaySphereBound(shape, from), LocalStart(shape, from), &shape});
+    for (const btCollisionObject* object : s.objects) {
+        ForEachRayShape(object, mask, [&](const RayShape& shape) {
+            if (shape.kind != RayShape::Kind::Box) {
+                s.shapes.push_back(shape);
+                return;
+            }
+            s.fanShapes.emplace_back(shape, from);
+            if (horizontal && s.fanShapes.back().MissesHorizontalRays()) s.fanShapes.pop_back();
+        });
     }
-    std::sort(s.fanShapes.begin(), s.fanShapes.end(),
-              [](const RayScratch::FanShape& a, const RayScratch::FanShape& b) {
-                  return a.bound.nearest < b.bound.nearest;
-              });
+    for (const RayShape& shape : s.shapes) s.fanShapes.emplace_back(shape, from);
+    if (s.fanShapes.empty()) return;
+    s.fanOrder.clear();
+    for (RayFanShape& shape : s.fanShapes) s.fanOrder.push_back(&shape);
+    std::sort(s.fanOrder.begin(), s.fanOrder.end(), [](const RayFanShape* a, const RayFanShape* b) {
+        return a->Bound().nearest < b->Bound().nearest;
+    });
 
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        if (!s.fanRayMade[i]) continue;
-        const QueryRay& ray = s.fanRays[i];
+    RayFanShape* const* first = s.fanOrder.data();
+    RayFanShape* const* last = first + s.fanOrder.size();
+    std::optional<RayHit>* hits = out.data();
+    const RayFanShape* normalShape = nullptr;
+    int normalFace = -1;
+    glm::dvec3 normal(0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!made[i]) continue;
+        const QueryRay& ray = fanRays[i];
         bool found = false;
         ShapeHit best;
         ShapeHit hit;
-        for (const RayScratch::FanShape& candidate : s.fanShapes) {
-            if (found && candidate.bound.nearest > best.distance) break;
-            if (!candidate.bound.MayMeet(ray) ||
-                !Intersect(*candidate.shape, ray, candidate.start, hit)) {
-                continue;
-            }
+        const RayFanShape* bestShape = nullptr;
+        int bestFace = -1;
+        for (RayFanShape* const* c = first; c != last; ++c) {
+            const RayFanShape& candidate = **c;
+            if (found && candidate.Bound().nearest > best.distance) break;
+            int face = -1;
+            if (!candidate.MayMeet(ray) || !candidate.Meet(ray, hit, face)) continue;
             if (!found || Before(hit, best)) {
                 found = true;
                 best = hit;
+                bestShape = &candidate;
+                bestFace = face;
             }
         }
-        if (found) out[i] = ToRayHit(ray, best);
+        if (!found) continue;
+        if (bestFace >= 0) {
+            // Neighbouring rays mostly meet the same face: its normal is kept from ray to ray.
+            if (bestShape != normalShape || bestFace != normalFace) {
+                normalShape = bestShape;
+                normalFace = bestFace;
+                normal = bestShape->FaceNormal(bestFace);
+            }
+            best.normal = normal;
+        }
+        hits[i] = ToRayHit(ray, best);
     }
 }
 

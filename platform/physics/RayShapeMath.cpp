@@ -120,4 +120,41 @@ bool Intersect(const RayShape& s, const QueryRay& ray, const glm::dvec3& start, 
     return true;
 }
 
+RayFanShape::RayFanShape(const RayShape& shape, const glm::dvec3& from)
+    : bound_(shape, from), id_(shape.id) {
+    // Well inside: |along| stays below r for any unit direction despite rounding, and
+    // squaredDistance - along * along never rounds above squaredDistance.
+    aroundStart_ = bound_.squaredDistance <= 0.9 * bound_.r * bound_.r;
+    const glm::dvec3 start = LocalStart(shape, from);
+    if (shape.kind != RayShape::Kind::Box) {
+        other_.shape = &shape;
+        other_.start = start;
+        return;
+    }
+    isBox_ = true;
+    for (int a = 0; a < 3; ++a) {
+        Slab& slab = slabs_[a];
+        // Row a of the shape's world-to-local rotation.
+        for (int k = 0; k < 3; ++k) slab.axis[k] = shape.axes[a][k];
+        slab.below = -shape.half[a] - start[a];
+        slab.above = shape.half[a] - start[a];
+        slab.outside = std::fabs(start[a]) > shape.half[a];
+        // The local direction's part on axis a is x * axis.x + 0 * axis.y + z * axis.z, zero
+        // for every finite horizontal direction when the axis's x and z are.
+        if (slab.outside && slab.axis[0] == 0 && slab.axis[2] == 0) missesHorizontal_ = true;
+    }
+}
+
+glm::dvec3 RayFanShape::FaceNormal(int face) const {
+    glm::dmat3 axes;
+    for (int a = 0; a < 3; ++a) {
+        axes[a] = glm::dvec3(slabs_[a].axis[0], slabs_[a].axis[1], slabs_[a].axis[2]);
+    }
+    glm::dvec3 local(0.0);
+    local[face / 2] = face % 2 == 0 ? -1.0 : 1.0;
+    const glm::dvec3 normal = axes * local;
+    const double length = glm::length(normal);
+    return length > 0 ? normal / length : glm::dvec3(0.0);
+}
+
 }  // namespace nw::physics_detail

@@ -2,8 +2,10 @@
 // Internal to platform/physics: the exact ray tests of the world's queries. Pure functions on
 // shapes already placed in the world, in double precision, so they can be checked on their own.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <glm/glm.hpp>
 
@@ -88,6 +90,87 @@ struct RaySphereBound {
         if (along < -r || along > ray.length + r) return false;
         return squaredDistance - along * along <= r * r;
     }
+};
+
+// A shape prepared for rays that all start at one point: what its exact test needs that does not
+// depend on a ray's direction is worked out once. Meet gives Intersect(shape, ray, hit)'s answer
+// to the last bit for any ray from that start, but leaves a box's normal to FaceNormal, so that
+// only a ray's nearest hit pays for it. Kept small: a fan's candidates are written afresh for
+// every fan. A box keeps no reference to its RayShape; any other shape refers to it.
+class RayFanShape {
+public:
+    RayFanShape(const RayShape& shape, const glm::dvec3& from);
+
+    const RaySphereBound& Bound() const { return bound_; }
+    // Bound().MayMeet(ray), known to hold for every ray when the start lies well inside the
+    // bounding sphere.
+    bool MayMeet(const QueryRay& ray) const { return aroundStart_ || bound_.MayMeet(ray); }
+    // Whether no ray from the start along a horizontal direction (no vertical part) can meet
+    // the shape: a box with an axis that such rays never run along, whose slab on that axis
+    // leaves the start out. Exact: Meet misses every such ray.
+    bool MissesHorizontalRays() const { return missesHorizontal_; }
+
+    // On a hit, face is the box face met (for FaceNormal), or -1 with hit.normal set.
+    bool Meet(const QueryRay& ray, ShapeHit& hit, int& face) const {
+        if (!isBox_) {
+            face = -1;
+            return Intersect(*other_.shape, ray, other_.start, hit);
+        }
+        // Intersect's slab test, axis by axis, with the start's offsets from the planes
+        // already taken. The local direction is the same sum of products as there.
+        const glm::dvec3& u = ray.unit;
+        double enter = -std::numeric_limits<double>::infinity();
+        double exit = std::numeric_limits<double>::infinity();
+        int axis = -1;
+        double d[3];
+        for (int a = 0; a < 3; ++a) {
+            const Slab& slab = slabs_[a];
+            d[a] = slab.axis[0] * u.x + slab.axis[1] * u.y + slab.axis[2] * u.z;
+            if (d[a] == 0) {
+                if (slab.outside) return false;
+                continue;
+            }
+            const double t1 = slab.below / d[a];
+            const double t2 = slab.above / d[a];
+            if (std::min(t1, t2) > enter) {
+                enter = std::min(t1, t2);
+                axis = a;
+            }
+            exit = std::min(exit, std::max(t1, t2));
+            if (enter > exit || exit < 0 || enter > ray.length) return false;
+        }
+        if (axis < 0 || enter > exit || enter < 0 || enter > ray.length) return false;
+        hit.distance = enter;
+        hit.id = id_;
+        face = 2 * axis + (d[axis] > 0 ? 0 : 1);
+        return true;
+    }
+    // The unit normal of a box face that Meet reported, as Intersect works it out.
+    glm::dvec3 FaceNormal(int face) const;
+
+private:
+    // One axis of a box.
+    struct Slab {
+        double axis[3];  // the box's axis in world space
+        double below;    // the slab's planes less the start's local coordinate
+        double above;
+        bool outside;  // the start lies outside the slab
+    };
+
+    RaySphereBound bound_;
+    std::uint64_t id_;
+    bool aroundStart_ = false;
+    bool isBox_ = false;
+    bool missesHorizontal_ = false;
+    // Any other shape, tested by Intersect.
+    struct Other {
+        const RayShape* shape;
+        glm::dvec3 start;  // LocalStart
+    };
+    union {
+        Slab slabs_[3];  // a box
+        Other other_;
+    };
 };
 
 // How far object boxes are widened for ray queries reaching length, for rounding.

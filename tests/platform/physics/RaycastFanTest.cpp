@@ -16,7 +16,6 @@
 namespace nw::test {
 namespace {
 
-constexpr float Tolerance = 1.0e-4f;
 constexpr float DegToRad = 0.017453292f;
 
 using Hits = std::vector<std::optional<RayHit>>;
@@ -37,8 +36,9 @@ std::string Describe(const std::optional<RayHit>& hit) {
     return "id " + std::to_string(hit->colliderId) + " at " + std::to_string(hit->distance);
 }
 
-// Checks that the fan reports, ray by ray, what a separate Raycast reports. Returns the number
-// of rays that hit something; adds one failure per differing ray, labelled with where.
+// Checks that the fan reports, ray by ray, what a separate Raycast reports, to the last bit.
+// Returns the number of rays that hit something; adds one failure per differing ray, labelled
+// with where.
 int ExpectSameAsRaycasts(const PhysicsWorld& world, const Vector3& origin,
                          const std::vector<Vector3>& directions, float maxDistance,
                          std::uint32_t mask, QueryTriggerPolicy policy, const std::string& where) {
@@ -51,10 +51,9 @@ int ExpectSameAsRaycasts(const PhysicsWorld& world, const Vector3& origin,
         const auto single = world.Raycast(origin, directions[i], maxDistance, mask, policy);
         const bool same =
             single.has_value() == fan[i].has_value() &&
-            (!single || (single->colliderId == fan[i]->colliderId &&
-                         std::fabs(single->distance - fan[i]->distance) <= Tolerance &&
-                         glm::length(single->point - fan[i]->point) <= Tolerance &&
-                         glm::length(single->normal - fan[i]->normal) <= Tolerance));
+            (!single ||
+             (single->colliderId == fan[i]->colliderId && single->distance == fan[i]->distance &&
+              single->point == fan[i]->point && single->normal == fan[i]->normal));
         if (!same) {
             ADD_FAILURE() << where << " ray " << i << ": Raycast " << Describe(single)
                           << ", RaycastFan " << Describe(fan[i]);
@@ -436,7 +435,7 @@ TEST_F(PhysicsFanFacadeTest, ReportsTheCollidersThatRaycastReports) {
             EXPECT_EQ(fan[i]->collider, single.collider) << "ray " << i;
             EXPECT_EQ(fan[i]->entity, single.entity) << "ray " << i;
             EXPECT_EQ(fan[i]->rigidbody, single.rigidbody) << "ray " << i;
-            EXPECT_NEAR(fan[i]->distance, single.distance, Tolerance) << "ray " << i;
+            EXPECT_EQ(fan[i]->distance, single.distance) << "ray " << i;
             seen |= fan[i]->collider == sensorBox ? 1 : fan[i]->entity == &player ? 2 : 4;
         }
         // The wall and the player are in the fan; the trigger only when triggers count.
