@@ -201,16 +201,17 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     QueryRay* fanRays = s.fanRays.data();
     char* made = s.fanRayMade.data();
 
-    // One pass over the directions: refuse the first that is not finite, make the rays, and
-    // the box around their segments. The box holds each object box a ray crosses: its corners
-    // come from the rays' ends and start, and it is widened by far more than the rounding of
-    // their conversion to single precision.
-    const glm::dvec3 from(origin);
-    glm::dvec3 lowest = from;
-    glm::dvec3 highest = from;
+    // One pass over the directions: refuse the first that is not finite, and the box around
+    // every ray's segment. The box holds each object box a ray crosses. Its corners come from
+    // single-precision ends, which lie within a few ten-millionths of the length and the
+    // start's distance from the rays' own; the box is widened by far more than that. (A
+    // direction too short to give a ray widens it at most.) The rays themselves are made only
+    // when there is something to meet: in a crowd most fans meet nothing.
+    const float length = std::min(maxDistance, MaxRayLength);
+    btVector3 boxMin = ToBullet(origin);
+    btVector3 boxMax = boxMin;
     bool refused = false;
     bool horizontal = true;
-    bool anyRay = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3& d = direction[i];
         if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z))) {
@@ -220,28 +221,23 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
             }
             continue;
         }
-        QueryRay& ray = fanRays[i];
-        if (!cast || !MakeRay(origin, d, maxDistance, ray)) continue;
         made[i] = 1;
-        anyRay = true;
-        horizontal = horizontal && ray.unit.y == 0;
-        const glm::dvec3 to = ray.from + ray.unit * ray.length;
-        lowest = glm::min(lowest, to);
-        highest = glm::max(highest, to);
+        // A ray's direction has no vertical part exactly when d has none.
+        horizontal = horizontal && d.y == 0;
+        const float size = glm::length(d);
+        if (!(size >= 1.0e-13f)) continue;
+        const btVector3 to = ToBullet(origin + d * (length / size));
+        boxMin.setMin(to);
+        boxMax.setMax(to);
     }
-    if (!cast || directions.empty()) return;
+    if (!cast || count == 0) return;
     FlushAll();
-    if (!anyRay) return;
 
-    const float length = std::min(maxDistance, MaxRayLength);
     const float reach =
         length + std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)});
     const btScalar pad = RayBoxPadding(length) + 1.0e-5f * reach;
     const btVector3 padding(pad, pad, pad);
-    const btVector3 boxMin(static_cast<btScalar>(lowest.x), static_cast<btScalar>(lowest.y),
-                           static_cast<btScalar>(lowest.z));
-    const btVector3 boxMax(static_cast<btScalar>(highest.x), static_cast<btScalar>(highest.y),
-                           static_cast<btScalar>(highest.z));
+    const glm::dvec3 from(origin);
     s.objects.clear();
     s.shapes.clear();
     CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, HitTriggers(policy),
@@ -264,6 +260,9 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     }
     for (const RayShape& shape : s.shapes) s.fanShapes.emplace_back(shape, from);
     if (s.fanShapes.empty()) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (made[i] && !MakeRay(origin, direction[i], maxDistance, fanRays[i])) made[i] = 0;
+    }
     s.fanOrder.clear();
     for (RayFanShape& shape : s.fanShapes) s.fanOrder.push_back(&shape);
     std::sort(s.fanOrder.begin(), s.fanOrder.end(), [](const RayFanShape* a, const RayFanShape* b) {
