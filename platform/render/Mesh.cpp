@@ -313,11 +313,21 @@ void Mesh::RecalculateBounds() {
         bounds_ = Bounds{};
         return;
     }
-    Vector3 lo = vertices_[0], hi = vertices_[0];
+    // glm::min and glm::max component by component, in plain locals so that the loop keeps its
+    // six running values in registers (meshes rewritten every frame, as the vision fans, are
+    // bounded here each time).
+    float loX = vertices_[0].x, loY = vertices_[0].y, loZ = vertices_[0].z;
+    float hiX = loX, hiY = loY, hiZ = loZ;
     for (const Vector3& v : vertices_) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
+        loX = v.x < loX ? v.x : loX;
+        loY = v.y < loY ? v.y : loY;
+        loZ = v.z < loZ ? v.z : loZ;
+        hiX = hiX < v.x ? v.x : hiX;
+        hiY = hiY < v.y ? v.y : hiY;
+        hiZ = hiZ < v.z ? v.z : hiZ;
     }
+    const Vector3 lo(loX, loY, loZ);
+    const Vector3 hi(hiX, hiY, hiZ);
     bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
