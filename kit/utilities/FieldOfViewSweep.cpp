@@ -113,21 +113,15 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
         std::any_of(uv.begin(), uv.end(), [](const Vector2& t) { return t != Vector2(0.0f); })) {
         mesh.SetUV(std::vector<Vector2>(count + 2, Vector2(0.0f)));
     }
-    const std::vector<int>& triangles = mesh.GetTriangles();
-    bool fan = triangles.size() == count * 3;
-    for (std::size_t i = 0; fan && i < count; ++i) {
-        const int k = static_cast<int>(i);
-        fan =
-            triangles[i * 3] == 0 && triangles[i * 3 + 1] == k + 1 && triangles[i * 3 + 2] == k + 2;
-    }
-    if (!fan) {
-        std::vector<int> fanTriangles(count * 3, 0);
+    if (fanTriangles_.size() != count * 3) {
+        fanTriangles_.assign(count * 3, 0);
         for (int i = 0; i < rays; ++i) {
-            fanTriangles[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
-            fanTriangles[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
+            fanTriangles_[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
+            fanTriangles_[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
         }
-        mesh.SetTriangles(std::move(fanTriangles));
     }
+    // Compared as a whole (a memory compare) rather than index by index.
+    if (mesh.GetTriangles() != fanTriangles_) mesh.SetTriangles(fanTriangles_);
 }
 
 }  // namespace nw

@@ -72,6 +72,8 @@ private:
     float lastHeading_ = 0;
     float lastFov_ = 0;
     float lastAngleStep_ = 0;
+    // The fan's triangles for the present number of rays.
+    std::vector<int> fanTriangles_;
     std::vector<std::optional<RaycastHit>> hits_;
     std::vector<Entity*> seen_;
 };
