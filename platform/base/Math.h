@@ -2,6 +2,8 @@
 // Vector and rotation types of the engine. Axes: +X right, +Y up, +Z forward;
 // a positive rotation about +Y turns +Z toward +X (clockwise seen from above).
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -50,6 +52,12 @@ Color Lerp(const Color& a, const Color& b, float t);
 // True when every component is a finite number (no NaN, no infinity).
 bool IsFinite(const Vector3& v);
 bool IsFinite(const Quaternion& q);
+// True when a and b hold the same bits: unlike ==, -0 differs from 0 and a NaN equals
+// itself, so a value kept because it is the same is exactly what recomputing would give.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 // t clamped to 0..1.
 float Clamp01(float t);
 // Direction of v, or zero when v is (nearly) zero.

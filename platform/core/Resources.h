@@ -74,12 +74,12 @@ private:
     // The first file of the folder's listing whose stem is name, or nullptr.
     const std::string* FindInFolder(const std::filesystem::path& dir, const std::string& name,
                                     bool reread);
+    // file with its links resolved; the folders resolved so far are kept in realFolders_.
+    std::filesystem::path Resolve(const std::string& file, std::error_code& ec) const;
 
     std::string assetsDir_;
     // The assets folder with its links resolved, once it has been asked for.
     mutable std::optional<std::filesystem::path> realAssetsDir_;
-    // file with its links resolved; the folders resolved so far are kept in realFolders_.
-    std::filesystem::path Resolve(const std::string& file, std::error_code& ec) const;
     mutable std::map<std::string, std::filesystem::path> realFolders_;
     std::map<std::string, std::unique_ptr<Asset>> cache_;
     std::map<std::string, std::string> failed_;

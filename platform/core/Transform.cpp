@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -66,16 +65,8 @@ const Matrix4& Transform::GetLocalToWorld() const {
     return world_;
 }
 
-namespace {
-// The same bits: setting a value a transform already holds changes nothing below it, so its
-// subtree keeps its world matrices (values that merely compare equal, such as -0 and 0, or
-// NaNs, still count as a change).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
+// Setting the bits a transform already holds changes nothing below it, so its subtree keeps
+// its world matrices.
 void Transform::SetLocalPosition(const Vector3& p) {
     if (SameBits(localPosition_, p)) return;
     localPosition_ = p;

@@ -1,7 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <cstring>
-
 #include <fmt/format.h>
 
 #include "platform/base/Log.h"
@@ -31,8 +29,7 @@ Bounds Renderer::GetBounds() const {
     const Bounds& local = mesh->GetBounds();
     BoundsMemo& m = boundsMemo_;
     // Compared bit for bit, so the answer is exactly what transforming again would give.
-    if (!m.valid || std::memcmp(&m.world, &world, sizeof(Matrix4)) != 0 ||
-        std::memcmp(&m.local, &local, sizeof(Bounds)) != 0) {
+    if (!m.valid || !SameBits(m.world, world) || !SameBits(m.local, local)) {
         m.valid = true;
         m.world = world;
         m.local = local;

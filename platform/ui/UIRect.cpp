@@ -41,15 +41,6 @@ UIRect::Frame UIRect::PlainFrame(const Entity& entity) {
     return f;
 }
 
-UIRect::Frame UIRect::GetFrameOf(const Entity* entity) {
-    if (!entity) return ScreenFrame();
-    if (const Canvas* canvas = entity->GetComponent<Canvas>(); canvas && !canvas->IsNested()) {
-        return CanvasFrame(*canvas);
-    }
-    if (const UIRect* rect = entity->GetComponent<UIRect>()) return rect->GetFrame();
-    return PlainFrame(*entity);
-}
-
 const UIRect::Links& UIRect::GetLinks() const {
     if (links_.version != Entity::GetStructureVersion()) {
         links_ = Links{};
@@ -199,7 +190,7 @@ const std::vector<UIRect*>& UIRect::GetChildRects() {
 
 void UIRect::ApplyLayoutBelow(const Canvas& canvas) {
     const Entity& root = canvas.GetEntity();
-    const Frame frame = GetFrameOf(&root);
+    const Frame frame = CanvasFrame(canvas);
     for (Transform* child : root.GetTransform().GetChildren()) {
         if (UIRect* r = child->GetEntity().GetComponent<UIRect>()) r->LayOutIn(frame);
     }

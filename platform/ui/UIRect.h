@@ -79,7 +79,6 @@ private:
         Vector2 size{0};
         Vector2 pivot{0};
     };
-    static Frame GetFrameOf(const Entity* entity);
     static Frame ScreenFrame();
     static Frame CanvasFrame(const Canvas& canvas);
     static Frame PlainFrame(const Entity& entity);
