@@ -116,14 +116,6 @@ Color Lerp(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Quaternion& q) {
-    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
-}
-
 Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fallback) {
     const Vector3 d = to - from;
     return glm::dot(d, d) > 1e-10f ? LookRotation(d) : fallback;

@@ -2,6 +2,7 @@
 // Vector and rotation types of the engine. Axes: +X right, +Y up, +Z forward;
 // a positive rotation about +Y turns +Z toward +X (clockwise seen from above).
 
+#include <cmath>
 #include <cstring>
 
 #include <glm/glm.hpp>
@@ -49,9 +50,14 @@ Quaternion LookFrom(const Vector3& from, const Vector3& to, const Quaternion& fa
 float Lerp(float a, float b, float t);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
-// True when every component is a finite number (no NaN, no infinity).
-bool IsFinite(const Vector3& v);
-bool IsFinite(const Quaternion& q);
+// True when every component is a finite number (no NaN, no infinity). Inline, as queries
+// check every ray of a fan with it.
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
 // True when a and b hold the same bits: unlike ==, -0 differs from 0 and a NaN equals
 // itself, so a value kept because it is the same is exactly what recomputing would give.
 template <class T>

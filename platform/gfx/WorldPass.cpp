@@ -194,7 +194,7 @@ void WorldPass::AddDraws(Renderer& renderer, const ViewSetup& view, const SceneL
     base.mesh = &meshCache_.Get(*mesh, frame);
     base.model = entity.GetTransform().GetLocalToWorld();
     base.cull = IsSharedPrimitive(mesh);
-    const Bounds box = mesh->GetBounds().Transformed(base.model);
+    const Bounds box = renderer.GetBounds();
     base.depth = glm::dot(box.center - view.position, view.forward);
     base.farDepth = base.depth + glm::dot(box.extents, glm::abs(view.forward));
     base.lights = GetLightsReaching(box, lighting);

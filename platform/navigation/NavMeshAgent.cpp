@@ -106,12 +106,7 @@ void NavMeshAgent::SetBaseOffset(float offset) {
 }
 
 Rigidbody* NavMeshAgent::GetKinematicBody() const {
-    // Which Rigidbody the entity has changes only with the scenes' structure.
-    if (bodyVersion_ != Entity::GetStructureVersion()) {
-        body_ = GetEntity().GetComponent<Rigidbody>();
-        bodyVersion_ = Entity::GetStructureVersion();
-    }
-    Rigidbody* body = body_.Get();
+    Rigidbody* body = GetEntity().GetComponent<Rigidbody>();
     if (!body || !body->IsKinematic() || !body->IsActiveAndEnabled() || body->IsDestroying()) {
         return nullptr;
     }

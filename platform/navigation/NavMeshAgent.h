@@ -11,7 +11,6 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/navigation/NavPathFollower.h"
 
 namespace nw {
@@ -106,9 +105,6 @@ private:
     std::uint64_t polygon_ = 0;
     const NavMesh* polygonMesh_ = nullptr;
     bool updateRotation_ = true;
-    // The entity's Rigidbody as found at the scenes' structure version bodyVersion_.
-    mutable Ref<Rigidbody> body_;
-    mutable std::uint64_t bodyVersion_ = 0;
 
     NavPathFollower follower_;
     // Where the agent has put its entity (it may still be on its way there through the

@@ -52,7 +52,7 @@ void PhysicsSubsystem::ApplySettings(const PhysicsSettings& settings) {
     for (const std::string& line : errors) Log::Error(line);
 
     const Vector3& g = settings.gravity;
-    if (std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z)) world_.SetGravity(g);
+    if (IsFinite(g)) world_.SetGravity(g);
     world_.SetQueriesHitTriggers(settings.queriesHitTriggers);
     layerNames_.assign(PhysicsWorld::LayerCount, std::string());
     const std::size_t named = std::min(settings.layers.size(), layerNames_.size());

@@ -214,7 +214,7 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     bool horizontal = true;
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3& d = direction[i];
-        if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z))) {
+        if (!IsFinite(d)) {
             if (!refused) {
                 Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
                 refused = true;

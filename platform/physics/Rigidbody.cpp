@@ -198,8 +198,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
 
 void Rigidbody::MovePositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     const Quaternion q = glm::normalize(rotation);
-    const bool finite = IsFinite(position) && std::isfinite(q.w) && std::isfinite(q.x) &&
-                        std::isfinite(q.y) && std::isfinite(q.z);
+    const bool finite = IsFinite(position) && IsFinite(q);
     if (finite && isKinematic_ && GetBodyWorld()) {
         moveTarget_ = PhysicsPose{position, q};
         hasMoveTarget_ = true;
@@ -212,7 +211,7 @@ void Rigidbody::MovePositionAndRotation(const Vector3& position, const Quaternio
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
     PhysicsWorld* world = GetBodyWorld();
     const Quaternion q = glm::normalize(rotation);
-    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
+    if (!IsFinite(q)) {
         Log::Error(fmt::format("Rigidbody on \"{}\": MoveRotation needs a finite, non-zero "
                                "rotation",
                                GetEntity().GetPath()),
