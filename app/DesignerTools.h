@@ -34,9 +34,6 @@ public:
     // off. Valid until the next call.
     const DebugDrawing* Build(Engine& engine, int width, int height);
 
-    DebugOverlay& GetOverlay() { return overlay_; }
-    EntityInspector& GetInspector() { return inspector_; }
-
 private:
     bool overlayShown_ = false;
     bool inspecting_ = false;

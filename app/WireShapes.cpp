@@ -50,10 +50,6 @@ void AddBoxWire(DebugDrawing& out, const Matrix4& world, const Vector3& centre, 
     }
 }
 
-void AddCircle(DebugDrawing& out, const Vector3& centre, float radius, const Color& color) {
-    AddRing(out, centre, Vector3(1, 0, 0), Vector3(0, 0, 1), radius, color);
-}
-
 void AddDiamond(DebugDrawing& out, const Vector3& point, float size, const Color& color) {
     const Vector3 n = point + Vector3(0, 0, size), s = point - Vector3(0, 0, size);
     const Vector3 e = point + Vector3(size, 0, 0), w = point - Vector3(size, 0, 0);

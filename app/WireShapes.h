@@ -11,8 +11,6 @@ struct DebugDrawing;
 // The twelve edges of the box of size around centre, in the space that world maps to the world.
 void AddBoxWire(DebugDrawing& out, const Matrix4& world, const Vector3& centre, const Vector3& size,
                 const Color& color);
-// A horizontal circle of radius around centre.
-void AddCircle(DebugDrawing& out, const Vector3& centre, float radius, const Color& color);
 // A flat diamond of half-width size around point, marking a waypoint.
 void AddDiamond(DebugDrawing& out, const Vector3& point, float size, const Color& color);
 // The collider's shape where the physics world has it: a box collider as its box, a sphere as

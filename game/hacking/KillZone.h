@@ -21,7 +21,6 @@ public:
                 std::function<void(Collider*)> onEnter);
     // Stops listening; nothing when not listening.
     void Stop() { connection_.Disconnect(); }
-    bool IsListening() const { return connection_.IsConnected(); }
 
     // The guard that collider belongs to dies in the name of killer's entity. False, and
     // nothing happens, for no collider or a collider without a guard.

@@ -42,6 +42,15 @@ public:
         }
         return nullptr;
     }
+    // Every active T in the scene, in the same order.
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Entity* root : roots_) {
+            for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
+        }
+        return out;
+    }
 
 private:
     friend class Entity;

@@ -21,25 +21,9 @@ namespace {
 
 constexpr int kPlayerLayer = 8;
 
-template <class T>
-std::vector<T*> FindAll(const Scene& scene) {
-    std::vector<T*> out;
-    for (Entity* root : scene.GetRootEntities()) {
-        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    }
-    return out;
-}
-
 MarkBox BoxOf(const Collider& c) {
     const PhysicsBounds b = c.GetBounds();
     return {b.GetMin(), b.GetMax(), c.GetEntity().GetPath()};
-}
-
-bool IsUnder(const Entity& e, const Entity& root) {
-    for (const Entity* p = &e; p; p = p->GetParent()) {
-        if (p == &root) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -50,14 +34,14 @@ LevelMarks LevelMarks::Read(const Scene& scene) {
     const NavMeshBaker* baker = scene.FindComponent<NavMeshBaker>();
     const std::uint32_t obstacles = (baker ? *baker : defaults).obstacleLayers;
     std::vector<const Entity*> parts;
-    for (const StateMotion* m : FindAll<StateMotion>(scene)) {
+    for (const StateMotion* m : scene.FindComponents<StateMotion>()) {
         if (const Entity* part = m->part.Get()) parts.push_back(part);
     }
-    for (const Collider* c : FindAll<Collider>(scene)) {
+    for (const Collider* c : scene.FindComponents<Collider>()) {
         if (c->IsTrigger() || c->GetAttachedRigidbody()) continue;
         if ((obstacles & (1u << c->GetEntity().GetLayer())) == 0) continue;
         const bool moving = std::any_of(parts.begin(), parts.end(), [&](const Entity* part) {
-            return IsUnder(c->GetEntity(), *part);
+            return c->GetTransform().IsChildOf(part->GetTransform());
         });
         (moving ? marks.doors : marks.walls).push_back(BoxOf(*c));
     }
@@ -78,7 +62,7 @@ LevelMarks LevelMarks::Read(const Scene& scene) {
     std::vector<const CustomTrigger*> known;
     if (win) known.push_back(win);
     std::vector<const Entity*> ownedBy;  // trees whose triggers are never plates
-    for (const Hackable* h : FindAll<Hackable>(scene)) {
+    for (const Hackable* h : scene.FindComponents<Hackable>()) {
         if (const CustomTrigger* range = h->GetHackRangeTrigger()) {
             known.push_back(range);
             if (const Collider* c = range->GetEntity().GetComponent<Collider>()) {
@@ -88,11 +72,12 @@ LevelMarks LevelMarks::Read(const Scene& scene) {
         }
         ownedBy.push_back(&h->GetEntity());
     }
-    for (const Enemy* e : FindAll<Enemy>(scene)) ownedBy.push_back(&e->GetEntity());
-    for (const Turret* t : FindAll<Turret>(scene)) ownedBy.push_back(&t->GetEntity());
-    for (const Player* p : FindAll<Player>(scene)) ownedBy.push_back(&p->GetEntity());
-    for (const FootageCamera* f : FindAll<FootageCamera>(scene)) ownedBy.push_back(&f->GetEntity());
-    for (const HackableKillerTrigger* k : FindAll<HackableKillerTrigger>(scene)) {
+    for (const Enemy* e : scene.FindComponents<Enemy>()) ownedBy.push_back(&e->GetEntity());
+    for (const Turret* t : scene.FindComponents<Turret>()) ownedBy.push_back(&t->GetEntity());
+    for (const Player* p : scene.FindComponents<Player>()) ownedBy.push_back(&p->GetEntity());
+    for (const FootageCamera* f : scene.FindComponents<FootageCamera>())
+        ownedBy.push_back(&f->GetEntity());
+    for (const HackableKillerTrigger* k : scene.FindComponents<HackableKillerTrigger>()) {
         for (const CustomTrigger* zone : k->GetEntity().GetComponentsInChildren<CustomTrigger>()) {
             if (const Collider* c = zone->GetEntity().GetComponent<Collider>()) {
                 marks.killZones.push_back(BoxOf(*c));
@@ -100,11 +85,12 @@ LevelMarks LevelMarks::Read(const Scene& scene) {
         }
         ownedBy.push_back(&k->GetEntity());
     }
-    for (const CustomTrigger* t : FindAll<CustomTrigger>(scene)) {
+    for (const CustomTrigger* t : scene.FindComponents<CustomTrigger>()) {
         if ((t->GetLayers() & (1u << kPlayerLayer)) == 0) continue;
         if (std::find(known.begin(), known.end(), t) != known.end()) continue;
-        if (std::any_of(ownedBy.begin(), ownedBy.end(),
-                        [&](const Entity* root) { return IsUnder(t->GetEntity(), *root); })) {
+        if (std::any_of(ownedBy.begin(), ownedBy.end(), [&](const Entity* root) {
+                return t->GetTransform().IsChildOf(root->GetTransform());
+            })) {
             continue;
         }
         if (const Collider* c = t->GetEntity().GetComponent<Collider>()) {

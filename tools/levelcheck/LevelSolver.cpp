@@ -32,15 +32,6 @@ constexpr int kHackHoldFrames = 150;
 constexpr int kStuckFrames = 60;
 constexpr int kMaxActions = 5;
 
-template <class T>
-std::vector<T*> FindAll(const Scene& scene) {
-    std::vector<T*> out;
-    for (Entity* root : scene.GetRootEntities()) {
-        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    }
-    return out;
-}
-
 int FrameOf(double time) {
     return static_cast<int>(std::lround(time * kFps));
 }
@@ -342,7 +333,7 @@ SolveResult LevelSolver::Solve() {
         }
         Scene& scene = session.GetScene();
         impl.marks = LevelMarks::Read(scene);
-        for (StateMotion* motion : FindAll<StateMotion>(scene)) {
+        for (StateMotion* motion : scene.FindComponents<StateMotion>()) {
             if (Entity* part = motion->part.Get()) part->SetActive(false);
         }
         NavMeshBaker defaults;

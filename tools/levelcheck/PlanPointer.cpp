@@ -36,29 +36,11 @@ PointerEvent MakeEvent(PointerEvent::Type type, const Vector2& position, bool ha
     return e;
 }
 
-template <class T>
-std::vector<T*> FindAll(const Scene& scene) {
-    std::vector<T*> out;
-    for (Entity* root : scene.GetRootEntities()) {
-        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    }
-    return out;
-}
-
 Vector2 Xz(const Vector3& p) {
     return Vector2(p.x, p.z);
 }
 
 }  // namespace
-
-PlanPointer::~PlanPointer() {
-    Unsubscribe();
-}
-
-void PlanPointer::Unsubscribe() {
-    for (auto& [event, token] : tokens_) event->RemoveListener(token);
-    tokens_.clear();
-}
 
 void PlanPointer::AddLine(double time, const std::string& text) {
     // At or just before this frame's time, and after the previous frame's: due in this frame.
@@ -99,7 +81,7 @@ void PlanPointer::Tap(double time, const Vector2& at, std::vector<PointerEvent>&
 }
 
 void PlanPointer::NextStep(int frame) {
-    Unsubscribe();
+    connections_.clear();
     ++step_;
     stepStart_ = frame;
     phase_ = 0;
@@ -161,8 +143,8 @@ bool PlanPointer::RunHack(int frame, double time, Player& player, std::vector<Po
             std::optional<Vector2> button = UiHooks::ResolveName("HackButton");
             if (!button) return false;
             hacked_ = false;
-            for (Hackable* h : FindAll<Hackable>(scene)) {
-                tokens_.push_back({&h->OnHack, h->OnHack.AddListener([this] { hacked_ = true; })});
+            for (Hackable* h : scene.FindComponents<Hackable>()) {
+                connections_.push_back(h->OnHack.Connect([this] { hacked_ = true; }));
             }
             Tap(time, *button, out);
             phase_ = 1;
@@ -178,12 +160,11 @@ bool PlanPointer::RunHack(int frame, double time, Player& player, std::vector<Po
                 return false;
             }
             // A remote car now listens to the joystick: drive it into the nearest guard.
-            for (RemoteControlledObject* car : FindAll<RemoteControlledObject>(scene)) {
+            for (RemoteControlledObject* car : scene.FindComponents<RemoteControlledObject>()) {
                 if (car->canMove) {
                     released_ = false;
-                    tokens_.push_back(
-                        {&player.OnRemoteObjectReleased,
-                         player.OnRemoteObjectReleased.AddListener([this] { released_ = true; })});
+                    connections_.push_back(
+                        player.OnRemoteObjectReleased.Connect([this] { released_ = true; }));
                     phase_ = 2;
                     phaseStart_ = frame;
                     return false;
@@ -194,7 +175,7 @@ bool PlanPointer::RunHack(int frame, double time, Player& player, std::vector<Po
         }
         default: {  // driving
             RemoteControlledObject* driven = nullptr;
-            for (RemoteControlledObject* car : FindAll<RemoteControlledObject>(scene)) {
+            for (RemoteControlledObject* car : scene.FindComponents<RemoteControlledObject>()) {
                 if (car->canMove) driven = car;
             }
             if (released_ || frame - phaseStart_ > kDriveFrames) {
@@ -215,7 +196,7 @@ bool PlanPointer::RunHack(int frame, double time, Player& player, std::vector<Po
             }
             const Vector3 from = driven->controlledTransform->GetTransform().GetPosition();
             std::optional<Vector3> goal;
-            for (Enemy* e : FindAll<Enemy>(scene)) {
+            for (Enemy* e : scene.FindComponents<Enemy>()) {
                 if (!e->IsEnabled()) continue;
                 const Vector3 p = e->GetEntity().GetTransform().GetPosition();
                 if (!goal || glm::length(Xz(p) - Xz(from)) < glm::length(Xz(*goal) - Xz(from))) {

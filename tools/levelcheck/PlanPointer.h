@@ -37,7 +37,6 @@ public:
     static constexpr int kJoystickReach = 200;
 
     explicit PlanPointer(std::vector<PlanStep> plan) : plan_(std::move(plan)) {}
-    ~PlanPointer() override;
 
     void CollectEvents(double gameTime, std::vector<PointerEvent>& out) override;
 
@@ -63,7 +62,6 @@ private:
     bool RunFollow(const PlanStep& s, int frame, double time, const Vector3& pos,
                    std::vector<PointerEvent>& out);
     bool RunHack(int frame, double time, Player& player, std::vector<PointerEvent>& out);
-    void Unsubscribe();
 
     std::vector<PlanStep> plan_;
     std::size_t step_ = 0;
@@ -77,7 +75,8 @@ private:
     bool stepFailed_ = false;
     bool hacked_ = false;
     bool released_ = false;
-    std::vector<std::pair<GameEvent*, ListenerToken>> tokens_;
+    // The step's listeners; they end with the step (or with the event they listen to).
+    std::vector<EventConnection> connections_;
     std::vector<std::string> lines_;
     std::vector<Vector3> track_;
 };

@@ -27,18 +27,12 @@ std::string FindNightwireBinary() {
 int ReplayScript(const std::string& binary, const std::string& assetsDir,
                  const std::string& sceneName, const std::string& script, double seconds,
                  std::string& error) {
-    std::error_code ec;
-    const fs::path dataDir =
-        fs::temp_directory_path() / fmt::format("nightwire-check-replay-{}", ::getpid());
-    fs::remove_all(dataDir, ec);
-    fs::create_directories(dataDir, ec);
-    // Arguments go straight to the program, never through a shell.
+    // Arguments go straight to the program, never through a shell. A scripted run plays in
+    // a fresh data folder of its own, removed when it ends.
     std::vector<std::string> args = {binary,
                                      "--headless",
                                      "--assets",
                                      assetsDir,
-                                     "--data-dir",
-                                     dataDir.string(),
                                      "--scene",
                                      sceneName,
                                      "--input",
@@ -58,12 +52,10 @@ int ReplayScript(const std::string& binary, const std::string& assetsDir,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         error = fmt::format("cannot start {}", binary);
-        fs::remove_all(dataDir, ec);
         return -1;
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    fs::remove_all(dataDir, ec);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -39,21 +39,6 @@ constexpr float kOnMeshHorizontal = 0.5f;
 constexpr float kOnMeshVertical = 1.0f;
 constexpr int kTriggerLayer = 12;
 
-template <class T>
-std::vector<T*> FindAll(const Scene& scene) {
-    std::vector<T*> out;
-    for (Entity* root : scene.GetRootEntities()) {
-        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    }
-    return out;
-}
-
-template <class T>
-T* FindFirst(const Scene& scene) {
-    std::vector<T*> all = FindAll<T>(scene);
-    return all.empty() ? nullptr : all.front();
-}
-
 std::string Xz(const Vector3& p) {
     return fmt::format("({:.1f}, {:.1f})", p.x, p.z);
 }
@@ -79,7 +64,7 @@ private:
     }
 
     void CheckRequiredEntities() {
-        manager_ = FindFirst<LevelManager>(scene_);
+        manager_ = scene_.FindComponent<LevelManager>();
         if (!manager_) {
             Add(nullptr, "no LevelManager: the level can be neither won nor lost",
                 "add a root entity \"Level\" with a LevelManager whose winTrigger is the win area "
@@ -99,39 +84,39 @@ private:
                 "add a templates/Hud instance named \"HUD\" and set levelText to "
                 "{\"ref\": \"HUD/SafeArea/LevelLabel\"}");
         }
-        if (!FindFirst<ConsumableBar>(scene_)) {
+        if (!scene_.FindComponent<ConsumableBar>()) {
             Add(nullptr, "no HUD (no ConsumableBar): the coins won are not shown",
                 "add {\"template\": \"templates/Hud\", \"name\": \"HUD\"}");
         }
-        if (!FindFirst<LevelWinScreen>(scene_)) {
+        if (!scene_.FindComponent<LevelWinScreen>()) {
             Add(nullptr, "no win screen: a won level has no way on to the next one",
                 "add {\"template\": \"templates/WinScreen\", \"name\": \"WinScreen\"}");
         }
-        if (!FindFirst<LevelLoseScreen>(scene_)) {
+        if (!scene_.FindComponent<LevelLoseScreen>()) {
             Add(nullptr, "no lose screen: a lost level is never replayed",
                 "add {\"template\": \"templates/LoseScreen\", \"name\": \"LoseScreen\"}");
         }
-        player_ = FindFirst<Player>(scene_);
+        player_ = scene_.FindComponent<Player>();
         if (!player_) {
             Add(nullptr, "no Player: nobody can play the level",
                 "add {\"template\": \"templates/Player\", \"name\": \"Player\"} at the spawn");
         }
-        if (!FindFirst<Joystick>(scene_)) {
+        if (!scene_.FindComponent<Joystick>()) {
             Add(nullptr, "no Joystick: the player cannot be moved",
                 "add {\"template\": \"templates/JoystickCanvas\", \"name\": \"JoystickCanvas\"}");
         }
-        if (!FindFirst<Camera>(scene_)) {
+        if (!scene_.FindComponent<Camera>()) {
             Add(nullptr, "no Camera: nothing is drawn",
                 "add a templates/CameraRig instance following the player");
         }
-        std::vector<Hackable*> hackables = FindAll<Hackable>(scene_);
-        if (!hackables.empty() && !FindFirst<HackingUIPanelManager>(scene_)) {
+        std::vector<Hackable*> hackables = scene_.FindComponents<Hackable>();
+        if (!hackables.empty() && !scene_.FindComponent<HackingUIPanelManager>()) {
             Add(&hackables.front()->GetEntity(),
                 "the level has hackable devices but no hacking panels: nothing can be hacked",
                 "add {\"template\": \"templates/HackingPanels\", \"name\": \"HackingPanels\"}");
         }
-        std::vector<NavMeshAgent*> agents = FindAll<NavMeshAgent>(scene_);
-        baker_ = FindFirst<NavMeshBaker>(scene_);
+        std::vector<NavMeshAgent*> agents = scene_.FindComponents<NavMeshAgent>();
+        baker_ = scene_.FindComponent<NavMeshBaker>();
         if (!agents.empty() && !baker_) {
             Add(&agents.front()->GetEntity(),
                 "the level has guards or other navigation agents but no NavMeshBaker: they stand "
@@ -198,7 +183,7 @@ private:
 
     // The mesh as it is with every door open: moving parts left out.
     void BakeOwnMesh() {
-        for (StateMotion* motion : FindAll<StateMotion>(scene_)) {
+        for (StateMotion* motion : scene_.FindComponents<StateMotion>()) {
             if (Entity* part = motion->part.Get()) part->SetActive(false);
         }
         NavMeshBaker defaults;
@@ -236,7 +221,7 @@ private:
 
     void CheckPointsOnMesh() {
         if (!mesh_) return;
-        for (WaypointsHolder* holder : FindAll<WaypointsHolder>(scene_)) {
+        for (WaypointsHolder* holder : scene_.FindComponents<WaypointsHolder>()) {
             for (std::size_t i = 0; i < holder->wayPoints.size(); ++i) {
                 const Entity* point = holder->wayPoints[i].WaypointTransform.Get();
                 if (!point) {
@@ -251,13 +236,13 @@ private:
                     &holder->GetEntity());
             }
         }
-        for (Distraction* d : FindAll<Distraction>(scene_)) {
+        for (Distraction* d : scene_.FindComponents<Distraction>()) {
             if (const Entity* point = d->distractionDestinationPoint.Get()) {
                 RequireOnMesh(*point, point->GetTransform().GetPosition(),
                               "distraction destination point", point);
             }
         }
-        for (Enemy* enemy : FindAll<Enemy>(scene_)) {
+        for (Enemy* enemy : scene_.FindComponents<Enemy>()) {
             RequireOnMesh(enemy->GetEntity(), enemy->GetEntity().GetTransform().GetPosition(),
                           "guard spawn", nullptr);
         }

@@ -22,15 +22,6 @@ namespace {
 // its plan: a threat that close to a cell's centre counts.
 constexpr float kPlayerReach = 0.55f;
 
-template <class T>
-std::vector<T*> FindAll(const Scene& scene) {
-    std::vector<T*> out;
-    for (Entity* root : scene.GetRootEntities()) {
-        for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    }
-    return out;
-}
-
 bool IsLive(const Component* c) {
     return c && c->IsEnabled() && c->GetEntity().IsActiveInHierarchy() && !c->IsDestroying();
 }
@@ -165,25 +156,25 @@ void ThreatSchedule::Record(const Scene& scene, int frame) {
         }
     };
 
-    for (const Enemy* enemy : FindAll<Enemy>(scene)) {
+    for (const Enemy* enemy : scene.FindComponents<Enemy>()) {
         if (!IsLive(enemy)) continue;
         markCone(enemy->fieldOfView.Get());
         markCollider(enemy->surroundingFOV.Get(), kDeadly);
     }
-    for (const Turret* turret : FindAll<Turret>(scene)) {
+    for (const Turret* turret : scene.FindComponents<Turret>()) {
         if (IsLive(turret)) markCone(turret->targetsSeekerFoV.Get());
     }
-    for (const FootageCamera* camera : FindAll<FootageCamera>(scene)) {
+    for (const FootageCamera* camera : scene.FindComponents<FootageCamera>()) {
         if (IsLive(camera)) markCollider(camera->trigger.Get(), kDeadly);
     }
-    for (const HackableKillerTrigger* killer : FindAll<HackableKillerTrigger>(scene)) {
+    for (const HackableKillerTrigger* killer : scene.FindComponents<HackableKillerTrigger>()) {
         if (!IsLive(killer) || !killer->IsActive()) continue;
         for (const CustomTrigger* zone :
              killer->GetEntity().GetComponentsInChildren<CustomTrigger>()) {
             if (zone->GetLayers() & (1u << 8)) markCollider(zone, kDeadly);
         }
     }
-    for (const StateMotion* motion : FindAll<StateMotion>(scene)) {
+    for (const StateMotion* motion : scene.FindComponents<StateMotion>()) {
         const Entity* part = motion->part.Get();
         if (!part || !part->IsActiveInHierarchy()) continue;
         for (const Collider* col : part->GetComponentsInChildren<Collider>()) {
