@@ -131,6 +131,11 @@ bool WriteSightMap(const std::string& path, const LevelGrid& grid, const ThreatS
             }
         }
     }
+    // Each cell's share of deadly samples, counted once rather than for every pixel over it.
+    std::vector<float> deadly(static_cast<std::size_t>(grid.GetCellCount()), 0.0f);
+    for (int c = 0; c < grid.GetCellCount(); ++c) {
+        if (nearFloor[c]) deadly[c] = static_cast<float>(threats.CountDeadly(c)) / samples;
+    }
     for (int py = 0; py < canvas.GetHeight(); ++py) {
         for (int px = 0; px < canvas.GetWidth(); ++px) {
             const int cell = grid.CellAt(canvas.X(px), canvas.Z(py));
@@ -138,7 +143,7 @@ bool WriteSightMap(const std::string& path, const LevelGrid& grid, const ThreatS
             const bool walkable = grid.IsWalkable(cell);
             canvas.Blend(px, py, walkable ? Rgb{0.85f, 0.85f, 0.83f} : Rgb{0.58f, 0.58f, 0.58f},
                          1.0f);
-            const float share = static_cast<float>(threats.CountDeadly(cell)) / samples;
+            const float share = deadly[cell];
             if (share > 0) canvas.Blend(px, py, Rgb{0.9f, 0.08f, 0.05f}, 0.18f + 0.72f * share);
         }
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,10 +38,6 @@ protected:
         SFXPlayer::ResetForTesting();
         InstallAudio(engine.Get());
         InstallNavigation(engine.Get());
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
-        fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         WriteModule("SFX", R"({"type": "SFXPlayerSettings", "Enabled": true})");
     }
     ~EnemyTest() override {

@@ -36,10 +36,6 @@ protected:
     FootageCameraTest() {
         RegisterSurveillanceTypes();
         InstallAudio(engine.Get(), std::make_unique<HeadlessAudioDevice>());
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
-        fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     // Starts the level and places the camera; tune runs on the camera before its first frame.

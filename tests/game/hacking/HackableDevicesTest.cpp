@@ -125,10 +125,6 @@ protected:
         RegisterHackableDeviceTypes();
         InstallNavigation(engine.Get());
         // Guards carry the shipped shot sound.
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
-        fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         engine.GetAssets().Write("resources/animation/Door.json", kDoorController);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -164,10 +163,6 @@ protected:
         RegisterHackableDeviceTypes();
         RegisterType<DummyCharacter, Character>("DummyCharacter");
         InstallNavigation(engine.Get());
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
-        fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     ~RemoteControlledObjectTest() override {
         ProgressManager::OnLevelFailed.RemoveListener(failedToken);

@@ -4,7 +4,6 @@
 // origin floating still, the joystick and the follow camera. A test adds its own entities and
 // moves bodies with MoveTo; StandAt moves the player.
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -17,13 +16,7 @@ namespace nw::test {
 
 class SwitchesFixture : public HackingFixture {
 protected:
-    SwitchesFixture() {
-        RegisterGameSwitchesTypes();
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(__FILE__).parent_path() / "../../../assets/resources";
-        fs::copy(shipped / "audio", fs::path(engine.GetAssets().GetPath()) / "resources/audio",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    SwitchesFixture() { RegisterGameSwitchesTypes(); }
 
     // Boots into the base level with entities (a comma-separated list of entity objects).
     void StartSwitchLevel(const std::string& entities) {
