@@ -67,6 +67,7 @@ struct LevelSolver::Impl {
     std::optional<SolveResult> found;
     std::vector<std::uint8_t> plateZone;               // cells near any plate
     std::vector<std::vector<std::uint8_t>> plateNear;  // cells near each plate
+    std::vector<std::uint8_t> winCells;                // cells well inside the win area
 
     explicit Impl(LevelSolver& o) : owner(o), marks(o.marks_) {}
 
@@ -252,7 +253,7 @@ struct LevelSolver::Impl {
         if (found || OverBudget()) return;
         RoutePlanner planner(owner.grid_, *node.threats);
         // The win area from here.
-        auto route = planner.Plan(Request(node, CellsIn(marks.winArea, 0.4f), 0, nullptr));
+        auto route = planner.Plan(Request(node, winCells, 0, nullptr));
         if (owner.trace_ && !route)
             owner.trace_("no safe walk to the win area from " + node.description);
         if (route) {
@@ -285,9 +286,8 @@ struct LevelSolver::Impl {
             const bool device = a < devices;
             const MarkBox& box = device ? marks.devices[a] : marks.plates[a - devices];
             std::vector<std::uint8_t> cells = CellsIn(box, device ? 0.6f : 0.3f);
-            const std::vector<std::uint8_t> near = CellsIn(box, -0.5f);
             auto route = planner.Plan(Request(node, cells, device ? kHackHoldFrames : kPlateFrames,
-                                              device ? nullptr : &near));
+                                              device ? nullptr : &plateNear[a - devices]));
             if (!route) {
                 if (owner.trace_) owner.trace_("no safe walk to " + box.name);
                 continue;
@@ -353,6 +353,7 @@ SolveResult LevelSolver::Solve() {
         for (std::size_t c = 0; c < near.size(); ++c) impl.plateZone[c] |= near[c];
         impl.plateNear.push_back(std::move(near));
     }
+    impl.winCells = impl.CellsIn(impl.marks.winArea, 0.4f);
 
     if (!impl.TryStraight()) {
         Impl::Node root;
