@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,29 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// TMPDIR as given (nullopt: unset) while it lives.
-class TmpDirSetting {
-public:
-    explicit TmpDirSetting(const std::optional<std::string>& value) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        if (value) {
-            setenv("TMPDIR", value->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    ~TmpDirSetting() {
-        if (old_) {
-            setenv("TMPDIR", old_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -52,16 +28,16 @@ TEST(RunDataFolderTest, AThrowawayFolderGoesToTmpdirOrElseToMemoryAndIsRemoved) 
         std::string expectedPlace;
     };
     const bool shm = access("/dev/shm", W_OK | X_OK) == 0;
+    const std::string fallback =
+        (shm ? std::string("/dev/shm") : fs::temp_directory_path().string()) + "/nightwire-run-";
     const Case cases[] = {
         {dir.GetPath(), dir.GetPath() + "/nightwire-run-"},
-        {std::string(),
-         (shm ? std::string("/dev/shm") : fs::temp_directory_path().string()) + "/nightwire-run-"},
-        {std::nullopt,
-         (shm ? std::string("/dev/shm") : fs::temp_directory_path().string()) + "/nightwire-run-"},
+        {std::string(), fallback},
+        {std::nullopt, fallback},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmpdir.value_or("(unset)"));
-        TmpDirSetting setting(c.tmpdir);
+        ScopedEnv setting("TMPDIR", c.tmpdir);
         std::string path;
         {
             const RunDataFolder folder(RunOptions{}, false);

@@ -17,11 +17,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every way of breaking a level is refused with one message naming the file and the place.
 TEST(BadAssetsRun, BrokenLevelDataStopsTheRunWithAClearMessage) {
     struct Case {
@@ -96,7 +91,7 @@ TEST(BadAssetsRun, LogLevelWarningDropsVerboseAndInfoKitLines) {
     std::string assets = dir.GetPath() + "/assets";
     CopyAssets(assets);
     std::string file = assets + "/resources/Velno Settings/VelnoDebuggerSettings.json";
-    std::string text = ReadFile(file);
+    std::string text = ReadText(file);
     text = std::regex_replace(text, std::regex("\"Verbose\""), "\"Warning\"");
     WriteFile(file, text);
     // Make the kit log an Info line (a second initialisation of a pool would) by removing the

@@ -1,20 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/e2e/RunHelpers.h"
 #include "tests/support/TestEngine.h"
 
 namespace nw::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // docs/components.md is what --describe-types prints for the types registered now.
 TEST(DesignerOptions, ComponentsPageIsCurrent) {
@@ -22,7 +12,7 @@ TEST(DesignerOptions, ComponentsPageIsCurrent) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("### Enemy"), std::string::npos);
     EXPECT_NE(run.output.find("| `walkSpeed` | float |"), std::string::npos);
-    EXPECT_TRUE(run.output == ReadFile(SourceDir() + "/docs/components.md"))
+    EXPECT_TRUE(run.output == ReadText(SourceDir() + "/docs/components.md"))
         << "docs/components.md is out of date: run scripts/describe-types.sh";
 }
 

@@ -124,23 +124,14 @@ const std::regex kStatsLine(
 // is restored when done.
 class NoLeakCheck {
 public:
-    NoLeakCheck() {
-        if (const char* old = std::getenv("ASAN_OPTIONS")) saved_ = old;
-        const std::string options = (saved_ ? *saved_ + ":" : std::string()) + "detect_leaks=0";
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
-    }
-    ~NoLeakCheck() {
-        if (saved_) {
-            setenv("ASAN_OPTIONS", saved_->c_str(), 1);
-        } else {
-            unsetenv("ASAN_OPTIONS");
-        }
-    }
-    NoLeakCheck(const NoLeakCheck&) = delete;
-    NoLeakCheck& operator=(const NoLeakCheck&) = delete;
+    NoLeakCheck() : options_("ASAN_OPTIONS", WithoutLeakCheck()) {}
 
 private:
-    std::optional<std::string> saved_;
+    static std::string WithoutLeakCheck() {
+        const char* old = std::getenv("ASAN_OPTIONS");
+        return (old ? std::string(old) + ":" : std::string()) + "detect_leaks=0";
+    }
+    ScopedEnv options_;
 };
 
 TEST(DesktopRun, AScreenshotOfLevelOneShowsTheLevelAndTheCoinCount) {

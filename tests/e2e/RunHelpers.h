@@ -21,6 +21,8 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
                      int timeoutSeconds);
 // Lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
+// A whole file, byte for byte (empty when it cannot be read).
+std::string ReadText(const std::string& path);
 // Trace lines whose "event" is event.
 std::vector<std::string> TraceEvents(const std::vector<std::string>& trace,
                                      const std::string& event);

@@ -1,5 +1,6 @@
 #include "tests/support/TestEngine.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -11,6 +12,23 @@
 namespace nw::test {
 
 namespace fs = std::filesystem;
+
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_) {
+        setenv(name_, old_->c_str(), 1);
+    } else {
+        unsetenv(name_);
+    }
+}
 
 TempDir::TempDir() {
     static std::mt19937_64 rng(std::random_device{}());
