@@ -177,6 +177,9 @@ int RunGame(const RunOptions& options) {
         engineOptions.seed = options.seed;
         Engine engine(engineOptions);
         std::string error;
+        // The start's own saves (the level asked for, the players' first mute states, ...)
+        // go to the file in one commit, when the first scene has booted.
+        prefs->BeginBatch();
         if (run.level) Prefs::SetInt(ProgressManager::LevelNumberKey, *run.level);
         std::unique_ptr<PointerProvider> pointer;
         if (desktop) pointer = desktop->TakePointerSource();
@@ -188,10 +191,12 @@ int RunGame(const RunOptions& options) {
             found && InstallSubsystems(engine, run, std::move(pointer),
                                        OpenAudioOutput(run, desktop != nullptr), error);
         if (installed) KeepNavigationMeshesIn(engine, dataDir, assetsDir);
+        const bool booted = installed && engine.Boot(firstScene, error);
+        prefs->CommitBatch();
         if (!installed) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 2;
-        } else if (!engine.Boot(firstScene, error)) {
+        } else if (!booted) {
             std::fprintf(stderr, "nightwire: %s\n", error.c_str());
             status = 1;
         } else {

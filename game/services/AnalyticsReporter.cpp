@@ -121,8 +121,12 @@ void AnalyticsReporter::AddTotal(int lvl, const std::string& type, int amount) {
 }
 
 void AnalyticsReporter::SaveTotals() {
-    Prefs::SetString(TotalsKey, FormatTotals(totals));
-    Prefs::SetString(GetLevelTotalsKey(GetLevel()), FormatTotals(totalsLvl));
+    // One commit for both, so the game's and the level's totals are saved together.
+    PrefsStore& store = Prefs::GetCurrent();
+    store.BeginBatch();
+    store.SetString(TotalsKey, FormatTotals(totals));
+    store.SetString(GetLevelTotalsKey(GetLevel()), FormatTotals(totalsLvl));
+    store.CommitBatch();
 }
 
 void AnalyticsReporter::LoadTotals() {
