@@ -78,13 +78,14 @@ std::string FreshDataDir() {
     return dir.string();
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args, double gameSeconds) {
+void Measure(benchmark::State& state, const std::vector<std::string>& args, double gameSeconds,
+             bool ownDataFolder = true) {
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
         std::vector<std::string> withData = args;
         const std::string data = FreshDataDir();
-        if (args.front() != "--version") {
+        if (ownDataFolder && args.front() != "--version") {
             withData.push_back("--data-dir");
             withData.push_back(data);
         }
@@ -153,6 +154,21 @@ void BM_Process61Seconds(benchmark::State& state) {
     Measure(state, {"--headless", "--level", level, "--seconds", "61", "--seed", "1"}, 61);
 }
 BENCHMARK(BM_Process61Seconds)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same runs as a plain headless run makes them, without a data folder of its own: the
+// saves are then kept in memory, so the figure leaves out the disk's syncs (about a third of
+// the wall time on a busy disk), which the runs above pay.
+void BM_Process61SecondsNoDataFolder(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    Measure(state, {"--headless", "--level", level, "--seconds", "61", "--seed", "1"}, 61,
+            /*ownDataFolder=*/false);
+}
+BENCHMARK(BM_Process61SecondsNoDataFolder)
     ->Arg(1)
     ->Arg(3)
     ->Arg(10)
