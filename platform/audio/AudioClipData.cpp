@@ -1,10 +1,12 @@
 #include "platform/audio/AudioClipData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "platform/base/Log.h"
 
 namespace nw {
 
@@ -88,6 +90,111 @@ bool ParseFormat(const std::uint8_t* body, std::uint32_t size, const std::string
     return true;
 }
 
+// Where the samples are and how they are laid out, from walking a file's chunks.
+struct WavLayout {
+    WavFormat format;
+    std::uint64_t dataOffset = 0;
+    std::uint32_t dataSize = 0;
+};
+
+// Walks the chunks of a WAV image of size bytes and checks its header, format and data
+// chunk. readAt(offset, count, out) reads count bytes of the image; it returns false when
+// they cannot be read.
+template <class ReadAt>
+bool ReadLayout(std::uint64_t size, const ReadAt& readAt, const std::string& name,
+                std::string* error, WavLayout* layout) {
+    if (size < 12) {
+        return Fail(error, name,
+                    "file is " + std::to_string(size) + " bytes, too short for a RIFF header");
+    }
+    std::uint8_t riff[12];
+    if (!readAt(0, sizeof riff, riff)) return Fail(error, name, "read error");
+    if (std::memcmp(riff, "RIFF", 4) != 0) {
+        return Fail(error, name, "not a RIFF file (starts with '" + ChunkId(riff) + "')");
+    }
+    if (std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return Fail(error, name,
+                    "RIFF file is not WAVE (form type '" + ChunkId(riff + 8) + "')");
+    }
+
+    bool haveFormat = false;
+    bool haveData = false;
+    std::uint64_t offset = 12;
+    // The declared RIFF size is often wrong in the wild, so chunks are walked to the real end.
+    while (offset + 8 <= size) {
+        std::uint8_t header[8];
+        if (!readAt(offset, sizeof header, header)) return Fail(error, name, "read error");
+        std::string id = ChunkId(header);
+        std::uint32_t chunkSize = ReadU32(header + 4);
+        std::uint64_t body = offset + 8;
+        if (chunkSize > size - body) {
+            return Fail(error, name,
+                        "truncated '" + id + "' chunk at byte " + std::to_string(offset) +
+                            ": declares " + std::to_string(chunkSize) + " bytes but " +
+                            std::to_string(size - body) + " remain");
+        }
+        if (id == "fmt ") {
+            // ParseFormat reads at most the 40 bytes of an extensible header.
+            std::uint8_t format[40] = {};
+            if (!readAt(body, std::min<std::uint32_t>(chunkSize, sizeof format), format)) {
+                return Fail(error, name, "read error");
+            }
+            if (!ParseFormat(format, chunkSize, name, error, &layout->format)) return false;
+            haveFormat = true;
+        } else if (id == "data" && !haveData) {
+            layout->dataOffset = body;
+            layout->dataSize = chunkSize;
+            haveData = true;
+        }
+        // Chunks are padded to an even size; a missing pad byte at the very end is tolerated.
+        offset = body + chunkSize + (chunkSize & 1u);
+    }
+    if (!haveFormat) return Fail(error, name, "no 'fmt ' chunk");
+    if (!haveData) return Fail(error, name, "no 'data' chunk");
+    const std::uint32_t frameBytes =
+        static_cast<std::uint32_t>(layout->format.channels * layout->format.bitsPerSample / 8);
+    if (layout->dataSize % frameBytes != 0) {
+        return Fail(error, name,
+                    "'data' chunk size " + std::to_string(layout->dataSize) +
+                        " is not a whole number of " + std::to_string(frameBytes) +
+                        "-byte frames");
+    }
+    return true;
+}
+
+// Samples from WAV data bytes: 8-bit is unsigned with 128 as silence, 16-bit little-endian.
+std::vector<std::int16_t> DecodeSamples(const std::uint8_t* data, std::uint32_t size,
+                                        int bitsPerSample) {
+    std::vector<std::int16_t> samples;
+    if (bitsPerSample == 8) {
+        samples.resize(size);
+        for (std::uint32_t i = 0; i < size; ++i) {
+            samples[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) * 256);
+        }
+    } else {
+        samples.resize(size / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
+        }
+    }
+    return samples;
+}
+
+// Size of an open file, or -1.
+std::streamoff FileSize(std::ifstream& in) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    return in ? length : -1;
+}
+
+bool ReadFileAt(std::ifstream& in, std::uint64_t offset, std::size_t count, void* out) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
+    return in.gcount() == static_cast<std::streamsize>(count);
+}
+
 }  // namespace
 
 std::optional<AudioClipData> AudioClipData::LoadWav(const std::string& path, std::string* error) {
@@ -96,114 +203,87 @@ std::optional<AudioClipData> AudioClipData::LoadWav(const std::string& path, std
         Fail(error, path, std::string("cannot open file (") + std::strerror(errno) + ")");
         return std::nullopt;
     }
-    // One read of the whole file: a music clip is megabytes, too many for a byte-wise copy.
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    // The file is read straight into sample storage: a 16-bit clip's samples are then moved
-    // to its front instead of being copied into a second buffer of the same size.
-    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
-    std::vector<std::int16_t> storage((size + 1) / 2);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.data());
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes), length);
-    if (in.bad() || length < 0 || in.gcount() != length) {
+    const std::streamoff length = FileSize(in);
+    if (length < 0) {
         Fail(error, path, "read error");
         return std::nullopt;
     }
-    return Parse(bytes, size, path, error, &storage);
+    // Only the chunk headers and the format are read now; a music clip's samples are
+    // megabytes, read when a device first needs them.
+    const auto readAt = [&in](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+        return ReadFileAt(in, offset, count, out);
+    };
+    WavLayout layout;
+    const auto size = static_cast<std::uint64_t>(length);
+    if (!ReadLayout(size, readAt, path, error, &layout)) return std::nullopt;
+    AudioClipData clip;
+    clip.name_ = path;
+    clip.channels_ = layout.format.channels;
+    clip.sampleRate_ = layout.format.sampleRate;
+    const std::uint32_t frameBytes =
+        static_cast<std::uint32_t>(layout.format.channels * layout.format.bitsPerSample / 8);
+    clip.frameCount_ = layout.dataSize / frameBytes;
+    clip.pending_ =
+        PendingSamples{size, layout.dataOffset, layout.dataSize, layout.format.bitsPerSample};
+    return clip;
 }
 
 std::optional<AudioClipData> AudioClipData::ParseWav(const std::uint8_t* bytes, std::size_t size,
                                                      const std::string& name, std::string* error) {
-    return Parse(bytes, size, name, error, nullptr);
-}
-
-std::optional<AudioClipData> AudioClipData::Parse(const std::uint8_t* bytes, std::size_t size,
-                                                  const std::string& name, std::string* error,
-                                                  std::vector<std::int16_t>* storage) {
-    if (size < 12) {
-        Fail(error, name,
-             "file is " + std::to_string(size) + " bytes, too short for a RIFF header");
-        return std::nullopt;
-    }
-    if (std::memcmp(bytes, "RIFF", 4) != 0) {
-        Fail(error, name, "not a RIFF file (starts with '" + ChunkId(bytes) + "')");
-        return std::nullopt;
-    }
-    if (std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        Fail(error, name, "RIFF file is not WAVE (form type '" + ChunkId(bytes + 8) + "')");
-        return std::nullopt;
-    }
-
-    WavFormat format;
-    bool haveFormat = false;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t dataSize = 0;
-    std::size_t offset = 12;
-    // The declared RIFF size is often wrong in the wild, so chunks are walked to the real end.
-    while (offset + 8 <= size) {
-        const std::uint8_t* header = bytes + offset;
-        std::string id = ChunkId(header);
-        std::uint32_t chunkSize = ReadU32(header + 4);
-        std::size_t body = offset + 8;
-        if (chunkSize > size - body) {
-            Fail(error, name,
-                 "truncated '" + id + "' chunk at byte " + std::to_string(offset) + ": declares " +
-                     std::to_string(chunkSize) + " bytes but " + std::to_string(size - body) +
-                     " remain");
-            return std::nullopt;
-        }
-        if (id == "fmt ") {
-            if (!ParseFormat(bytes + body, chunkSize, name, error, &format)) return std::nullopt;
-            haveFormat = true;
-        } else if (id == "data" && !data) {
-            data = bytes + body;
-            dataSize = chunkSize;
-        }
-        // Chunks are padded to an even size; a missing pad byte at the very end is tolerated.
-        offset = body + chunkSize + (chunkSize & 1u);
-    }
-    if (!haveFormat) {
-        Fail(error, name, "no 'fmt ' chunk");
-        return std::nullopt;
-    }
-    if (!data) {
-        Fail(error, name, "no 'data' chunk");
-        return std::nullopt;
-    }
-    std::uint32_t frameBytes =
-        static_cast<std::uint32_t>(format.channels * format.bitsPerSample / 8);
-    if (dataSize % frameBytes != 0) {
-        Fail(error, name,
-             "'data' chunk size " + std::to_string(dataSize) + " is not a whole number of " +
-                 std::to_string(frameBytes) + "-byte frames");
-        return std::nullopt;
-    }
-
+    const auto readAt = [bytes](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+        std::memcpy(out, bytes + offset, count);
+        return true;
+    };
+    WavLayout layout;
+    if (!ReadLayout(size, readAt, name, error, &layout)) return std::nullopt;
     AudioClipData clip;
     clip.name_ = name;
-    clip.channels_ = format.channels;
-    clip.sampleRate_ = format.sampleRate;
-    if (format.bitsPerSample == 8) {
-        clip.samples_.resize(dataSize);
-        for (std::uint32_t i = 0; i < dataSize; ++i) {
-            // 8-bit WAV is unsigned with 128 as silence.
-            clip.samples_[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) * 256);
-        }
-    } else if (storage && std::endian::native == std::endian::little) {
-        // bytes is storage's memory: the little-endian samples are already in place, only
-        // shifted by the header.
-        const std::size_t count = dataSize / 2;
-        std::memmove(storage->data(), data, count * 2);
-        storage->resize(count);
-        clip.samples_ = std::move(*storage);
-    } else {
-        clip.samples_.resize(dataSize / 2);
-        for (std::size_t i = 0; i < clip.samples_.size(); ++i) {
-            clip.samples_[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
-        }
-    }
+    clip.channels_ = layout.format.channels;
+    clip.sampleRate_ = layout.format.sampleRate;
+    clip.samples_ = DecodeSamples(bytes + layout.dataOffset, layout.dataSize,
+                                  layout.format.bitsPerSample);
+    clip.frameCount_ = clip.samples_.size() / static_cast<std::size_t>(clip.channels_);
     return clip;
+}
+
+const std::vector<std::int16_t>& AudioClipData::GetSamples() const {
+    if (pending_) ReadPendingSamples();
+    return samples_;
+}
+
+void AudioClipData::ReadPendingSamples() const {
+    const PendingSamples pending = *pending_;
+    pending_.reset();
+    std::ifstream in(name_, std::ios::binary);
+    if (!in) {
+        Log::Error(name_ + ": cannot open file to read its samples (" + std::strerror(errno) +
+                   ")");
+        return;
+    }
+    // The layout checked at load holds only for the file as it was then.
+    const std::streamoff length = FileSize(in);
+    if (length < 0 || static_cast<std::uint64_t>(length) != pending.fileSize) {
+        Log::Error(name_ + ": changed since it was loaded (" + std::to_string(length) +
+                   " bytes, was " + std::to_string(pending.fileSize) +
+                   "); the clip plays silence");
+        return;
+    }
+    std::vector<std::int16_t> samples;
+    bool read = false;
+    if (pending.bitsPerSample == 16 && std::endian::native == std::endian::little) {
+        // Little-endian 16-bit samples are read straight into place.
+        samples.resize(pending.size / 2);
+        read = ReadFileAt(in, pending.offset, pending.size, samples.data());
+    } else {
+        std::vector<std::uint8_t> bytes(pending.size);
+        read = ReadFileAt(in, pending.offset, pending.size, bytes.data());
+        if (read) samples = DecodeSamples(bytes.data(), pending.size, pending.bitsPerSample);
+    }
+    if (!read) {
+        Log::Error(name_ + ": read error while reading its samples; the clip plays silence");
+        return;
+    }
+    samples_ = std::move(samples);
 }
 
 std::optional<AudioClipData> AudioClipData::FromSamples(std::vector<std::int16_t> samples,
@@ -216,6 +296,7 @@ std::optional<AudioClipData> AudioClipData::FromSamples(std::vector<std::int16_t
     clip.sampleRate_ = sampleRate;
     clip.samples_ = std::move(samples);
     clip.samples_.resize(clip.samples_.size() - clip.samples_.size() % channels);
+    clip.frameCount_ = clip.samples_.size() / static_cast<std::size_t>(channels);
     return clip;
 }
 

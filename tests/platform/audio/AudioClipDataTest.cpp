@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClipData.h"
 #include "tests/platform/audio/AudioTestFiles.h"
+#include "tests/support/TestEngine.h"
 
 namespace nw {
 namespace {
@@ -96,6 +98,58 @@ TEST_F(AudioClipDataTest, LoadsEachPcmLayout) {
         EXPECT_FLOAT_EQ(clip->GetLength(),
                         static_cast<float>(c.expected.size() / c.channels) / c.rate);
         EXPECT_EQ(clip->GetName(), path);
+    }
+}
+
+TEST_F(AudioClipDataTest, ALoadedClipReadsItsSamplesAtFirstUse) {
+    // The file is changed between the load and the first GetSamples: what the clip then
+    // holds shows that only the layout was read at load.
+    const Bytes first = Samples16({1, 2, 3, 4});
+    const Bytes same = Samples16({9, 8, 7, 6});
+    const Bytes longer = Samples16({9, 8, 7, 6, 5, 4});
+    struct Case {
+        const char* name;
+        int bits;
+        Bytes data;
+        Bytes later;  // written over the file after the load; empty: the file is removed
+        std::vector<std::int16_t> samples;
+        const char* logged;  // empty: nothing is logged
+    };
+    const Case cases[] = {
+        {"unchanged", 16, first, first, {1, 2, 3, 4}, ""},
+        {"same size", 16, first, same, {9, 8, 7, 6}, ""},
+        {"8-bit", 8, {128, 0}, {255, 128}, {32512, 0}, ""},
+        {"grown", 16, first, longer, {}, "changed since it was loaded (56 bytes, was 52)"},
+        {"removed", 16, first, {}, {}, "cannot open file to read its samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        const auto wav = [&c](const Bytes& data) {
+            return Riff({Chunk("fmt ", FormatBody(1, 1, 8000, c.bits)), Chunk("data", data)});
+        };
+        const std::string path = folder.Write("lazy.wav", wav(c.data));
+        std::string error;
+        auto clip = AudioClipData::LoadWav(path, &error);
+        ASSERT_TRUE(clip) << error;
+        if (c.later.empty()) {
+            std::filesystem::remove(path);
+        } else {
+            folder.Write("lazy.wav", wav(c.later));
+        }
+        // The length comes from the layout read at load.
+        EXPECT_EQ(clip->GetFrameCount(), c.data.size() * 8 / c.bits);
+        EXPECT_EQ(clip->GetSamples(), c.samples);
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(path + ": " + c.logged))
+                << (log.GetLines().empty() ? "nothing logged" : log.GetLines().front());
+        } else {
+            EXPECT_TRUE(log.GetLines().empty());
+        }
+        // The samples are read once: a second call logs nothing more.
+        const std::size_t lines = log.GetLines().size();
+        EXPECT_EQ(clip->GetSamples(), c.samples);
+        EXPECT_EQ(log.GetLines().size(), lines);
     }
 }
 
