@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// fs::path::stem of a file name, without building a path.
+std::string StemOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
 std::string NotAnEntityObject(const std::string& file) {
     return file + ": \"entity\" must be an object describing the template's root entity";
 }
@@ -223,7 +229,7 @@ Asset* Resources::Load(const std::string& path) {
 
 const std::string* Resources::FindInFolder(const fs::path& dir, const std::string& name,
                                            bool reread) {
-    const FolderListing& files = GetFolderListing(dir, reread);
+    const auto& files = GetFolderListing(dir, reread).files;
     auto found = std::lower_bound(files.begin(), files.end(), name,
                                   [](const std::pair<std::string, std::string>& f,
                                      const std::string& n) { return f.first < n; });
@@ -233,18 +239,27 @@ const std::string* Resources::FindInFolder(const fs::path& dir, const std::strin
 const Resources::FolderListing& Resources::GetFolderListing(const fs::path& dir, bool reread) {
     auto [it, added] = folders_.try_emplace(dir.string());
     if (!added && !reread) return it->second;
-    FolderListing& files = it->second;
-    files.clear();
+    FolderListing& listing = it->second;
+    listing.files.clear();
+    listing.folders.clear();
     std::error_code ec;
-    if (fs::is_directory(dir, ec)) {
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            if (entry.is_regular_file(ec)) {
-                files.emplace_back(entry.path().stem().string(), entry.path().string());
-            }
+    for (auto entry = fs::directory_iterator(dir, ec); !ec && entry != fs::directory_iterator();
+         entry.increment(ec)) {
+        // Names are cut from the entry's path as a string: path decompositions would cost
+        // more than the listing itself.
+        const std::string& file = entry->path().native();
+        const std::string_view name = std::string_view(file).substr(file.rfind('/') + 1);
+        std::error_code typeError;
+        if (entry->is_regular_file(typeError)) {
+            listing.files.emplace_back(StemOf(name), file);
+        } else if (entry->is_directory(typeError) && !entry->is_symlink(typeError)) {
+            listing.folders.emplace_back(name);
         }
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    std::sort(listing.files.begin(), listing.files.end());
+    std::sort(listing.folders.begin(), listing.folders.end(),
+              [](const std::string& a, const std::string& b) { return a + '/' < b + '/'; });
+    return listing;
 }
 
 int Resources::RereadTemplates(std::vector<std::string>& errors) {
@@ -274,12 +289,34 @@ int Resources::RereadTemplates(std::vector<std::string>& errors) {
 
 Asset* Resources::LoadByName(const std::string& name) {
     if (Asset* a = Load(name)) return a;
-    for (const std::string& rel : ListFiles("")) {
-        fs::path p(rel);
-        if (p.stem().string() != name) continue;
-        std::string path = (p.parent_path() / p.stem()).generic_string();
-        if (Asset* a = Load(path)) return a;
+    return FindByName("", name);
+}
+
+Asset* Resources::FindByName(const std::string& folder, const std::string& name) {
+    const fs::path root = fs::path(assetsDir_) / "resources";
+    const FolderListing& listing = GetFolderListing(folder.empty() ? root : root / folder, false);
+    const auto below = [&folder](const std::string& child) {
+        return folder.empty() ? child : folder + "/" + child;
+    };
+    // Of this folder's files called name, the first by its name with extension; Load takes
+    // that one too. Loading may read the listing again, so what is needed is copied.
+    std::string file;
+    auto found = std::lower_bound(listing.files.begin(), listing.files.end(), name,
+                                  [](const std::pair<std::string, std::string>& f,
+                                     const std::string& n) { return f.first < n; });
+    if (found != listing.files.end() && found->first == name) {
+        file = found->second.substr(found->second.rfind('/') + 1);
     }
+    const std::vector<std::string> folders = listing.folders;
+    for (const std::string& sub : folders) {
+        // LoadAll's order compares the file's name with the subfolder's followed by "/".
+        if (!file.empty() && file < sub + '/') {
+            file.clear();
+            if (Asset* a = Load(below(name))) return a;
+        }
+        if (Asset* a = FindByName(below(sub), name)) return a;
+    }
+    if (!file.empty()) return Load(below(name));
     return nullptr;
 }
 

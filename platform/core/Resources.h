@@ -66,11 +66,19 @@ private:
     std::unique_ptr<Asset> LoadFile(const std::string& file, const std::string& path,
                                     std::string& error);
     std::vector<std::string> ListFiles(const std::string& folder) const;
-    // The regular files of a folder as (stem, file) in order, read from the disk at the
-    // first load from it, when reread, and after RereadTemplates: a load looks its file up
-    // there instead of listing the folder again.
-    using FolderListing = std::vector<std::pair<std::string, std::string>>;
+    // The regular files of a folder as (stem, file) in order, and its subfolders (links to
+    // folders left out, as LoadAll leaves them) in the order of their names with a "/"
+    // after them, which is LoadAll's. Read from the disk at the first load from it, when
+    // reread, and after RereadTemplates: a load looks its file up there instead of listing
+    // the folder again.
+    struct FolderListing {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> folders;
+    };
     const FolderListing& GetFolderListing(const std::filesystem::path& dir, bool reread);
+    // LoadByName below folder ("" for the top): the folder's files and subfolders in
+    // LoadAll's order, so the walk stops at the first asset called name that loads.
+    Asset* FindByName(const std::string& folder, const std::string& name);
     // The first file of the folder's listing whose stem is name, or nullptr.
     const std::string* FindInFolder(const std::filesystem::path& dir, const std::string& name,
                                     bool reread);

@@ -327,5 +327,48 @@ TEST_F(LevelLoaderTest, ResourcesListInStableOrderAndRefuseEscapes) {
     EXPECT_NE(Resources::Get().LoadByName("c"), nullptr);
 }
 
+TEST_F(LevelLoaderTest, LoadByNameTakesTheFirstInLoadAllOrderThatLoads) {
+    TempDir& assets = engine.GetAssets();
+    const auto put = [&assets](const std::string& path, const char* text) {
+        assets.Write("resources/" + path + ".json", text);
+    };
+    const char* entity = R"({"entity": {"name": "e"}})";
+    struct Case {
+        std::vector<std::string> paths;  // the first is where the name is found
+        std::string broken;              // a file that fails to load before it, if any
+    };
+    const Case cases[] = {
+        {{"n1", "a/n1"}, ""},                 // the top first
+        {{"a/deep/n2", "b/n2"}, ""},          // folders depth first
+        {{"p-q/n3", "p/n3"}, ""},             // "-" sorts before "/"
+        {{"r.s/n4", "r/n4"}, ""},             // so does "."
+        {{"t/n5", "t0/n5"}, ""},              // "/" before "0"
+        {{"w/a/n6", "w/n6"}, ""},             // "a/" before "n6.json" in one folder
+        {{"w/n7", "w/n7/n7"}, ""},            // "n7.json" before "n7/"
+        {{"v/n8"}, "u/n8"},                   // a broken file is passed over
+        {{"y9/n9"}, ""},                      // "0link/n9" is behind a folder link
+    };
+    for (const Case& c : cases) {
+        for (const std::string& p : c.paths) put(p, entity);
+        if (!c.broken.empty()) put(c.broken, R"({"entity": )");
+    }
+    put("z9/n9", entity);
+    std::filesystem::create_directory_symlink(assets.GetPath() + "/resources/z9",
+                                              assets.GetPath() + "/resources/0link");
+    LogCapture log;
+    for (const Case& c : cases) {
+        const std::string& expected = c.paths.front();
+        const std::string name = expected.substr(expected.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        Asset* asset = Resources::Get().LoadByName(name);
+        ASSERT_NE(asset, nullptr);
+        EXPECT_EQ(asset->GetPath(), expected);
+        if (!c.broken.empty()) {
+            EXPECT_TRUE(log.Contains(c.broken + ".json"));
+        }
+    }
+    EXPECT_EQ(Resources::Get().LoadByName("absent"), nullptr);
+}
+
 }  // namespace
 }  // namespace nw::test
