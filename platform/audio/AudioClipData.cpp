@@ -113,8 +113,7 @@ bool ReadLayout(std::uint64_t size, const ReadAt& readAt, const std::string& nam
         return Fail(error, name, "not a RIFF file (starts with '" + ChunkId(riff) + "')");
     }
     if (std::memcmp(riff + 8, "WAVE", 4) != 0) {
-        return Fail(error, name,
-                    "RIFF file is not WAVE (form type '" + ChunkId(riff + 8) + "')");
+        return Fail(error, name, "RIFF file is not WAVE (form type '" + ChunkId(riff + 8) + "')");
     }
 
     bool haveFormat = false;
@@ -156,8 +155,7 @@ bool ReadLayout(std::uint64_t size, const ReadAt& readAt, const std::string& nam
     if (layout->dataSize % frameBytes != 0) {
         return Fail(error, name,
                     "'data' chunk size " + std::to_string(layout->dataSize) +
-                        " is not a whole number of " + std::to_string(frameBytes) +
-                        "-byte frames");
+                        " is not a whole number of " + std::to_string(frameBytes) + "-byte frames");
     }
     return true;
 }
@@ -240,8 +238,8 @@ std::optional<AudioClipData> AudioClipData::ParseWav(const std::uint8_t* bytes, 
     clip.name_ = name;
     clip.channels_ = layout.format.channels;
     clip.sampleRate_ = layout.format.sampleRate;
-    clip.samples_ = DecodeSamples(bytes + layout.dataOffset, layout.dataSize,
-                                  layout.format.bitsPerSample);
+    clip.samples_ =
+        DecodeSamples(bytes + layout.dataOffset, layout.dataSize, layout.format.bitsPerSample);
     clip.frameCount_ = clip.samples_.size() / static_cast<std::size_t>(clip.channels_);
     return clip;
 }
@@ -256,16 +254,14 @@ void AudioClipData::ReadPendingSamples() const {
     pending_.reset();
     std::ifstream in(name_, std::ios::binary);
     if (!in) {
-        Log::Error(name_ + ": cannot open file to read its samples (" + std::strerror(errno) +
-                   ")");
+        Log::Error(name_ + ": cannot open file to read its samples (" + std::strerror(errno) + ")");
         return;
     }
     // The layout checked at load holds only for the file as it was then.
     const std::streamoff length = FileSize(in);
     if (length < 0 || static_cast<std::uint64_t>(length) != pending.fileSize) {
         Log::Error(name_ + ": changed since it was loaded (" + std::to_string(length) +
-                   " bytes, was " + std::to_string(pending.fileSize) +
-                   "); the clip plays silence");
+                   " bytes, was " + std::to_string(pending.fileSize) + "); the clip plays silence");
         return;
     }
     std::vector<std::int16_t> samples;

@@ -338,15 +338,15 @@ TEST_F(LevelLoaderTest, LoadByNameTakesTheFirstInLoadAllOrderThatLoads) {
         std::string broken;              // a file that fails to load before it, if any
     };
     const Case cases[] = {
-        {{"n1", "a/n1"}, ""},                 // the top first
-        {{"a/deep/n2", "b/n2"}, ""},          // folders depth first
-        {{"p-q/n3", "p/n3"}, ""},             // "-" sorts before "/"
-        {{"r.s/n4", "r/n4"}, ""},             // so does "."
-        {{"t/n5", "t0/n5"}, ""},              // "/" before "0"
-        {{"w/a/n6", "w/n6"}, ""},             // "a/" before "n6.json" in one folder
-        {{"w/n7", "w/n7/n7"}, ""},            // "n7.json" before "n7/"
-        {{"v/n8"}, "u/n8"},                   // a broken file is passed over
-        {{"y9/n9"}, ""},                      // "0link/n9" is behind a folder link
+        {{"n1", "a/n1"}, ""},         // the top first
+        {{"a/deep/n2", "b/n2"}, ""},  // folders depth first
+        {{"p-q/n3", "p/n3"}, ""},     // "-" sorts before "/"
+        {{"r.s/n4", "r/n4"}, ""},     // so does "."
+        {{"t/n5", "t0/n5"}, ""},      // "/" before "0"
+        {{"w/a/n6", "w/n6"}, ""},     // "a/" before "n6.json" in one folder
+        {{"w/n7", "w/n7/n7"}, ""},    // "n7.json" before "n7/"
+        {{"v/n8"}, "u/n8"},           // a broken file is passed over
+        {{"y9/n9"}, ""},              // "0link/n9" is behind a folder link
     };
     for (const Case& c : cases) {
         for (const std::string& p : c.paths) put(p, entity);
