@@ -94,10 +94,10 @@ std::vector<std::string> EntityInspector::Describe(const Entity& entity) {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const void* part = (*it)->FromObject(component.get());
             for (const FieldInfo& field : (*it)->GetOwnFields()) {
-                if (!field.format) continue;
+                if (!field.CanFormat()) continue;
                 // Events hold listeners, which level data lists but the field cannot show.
-                if (field.describeType && field.describeType().rfind("event", 0) == 0) continue;
-                lines.push_back("  " + field.name + ": " + field.format(part));
+                if (field.DescribeType().rfind("event", 0) == 0) continue;
+                lines.push_back("  " + field.name + ": " + field.Format(part));
             }
         }
     }

@@ -59,8 +59,9 @@ void DescribeType(const TypeInfo& type, std::string& out) {
     if (!fields.empty()) {
         out += "| Field | Type | Default |\n|---|---|---|\n";
         for (const FieldInfo& f : fields) {
-            std::string kind = f.describeType ? f.describeType() : "?";
-            std::string def = f.describeDefault ? f.describeDefault() : "—";
+            std::string kind = f.DescribeType();
+            if (kind.empty()) kind = "?";
+            std::string def = f.HasDefault() ? f.DescribeDefault() : "—";
             out += fmt::format("| `{}` | {} | `{}` |\n", f.name, Cell(kind), Cell(def));
         }
         out += "\n";

@@ -38,16 +38,19 @@ namespace {
 // The remote-controlled object's type belongs to the hacking module, which builds on this
 // one; level data binds the event as one passing a component.
 void AddRemoteControlledField(TypeInfo& info) {
+    static constexpr FieldOps ops{
+        nullptr,
+        [](const FieldInfo&, void* obj, const DataNode& node, LoadContext& ctx) {
+            ReadEvent(node, static_cast<Player*>(obj)->OnRemoteObjectControlled, ValueKind::Object,
+                      typeid(Component), ctx);
+        },
+        [](const FieldInfo&, void* dst, const void* src, const CloneContext& ctx) {
+            CopyEvent(static_cast<const Player*>(src)->OnRemoteObjectControlled,
+                      static_cast<Player*>(dst)->OnRemoteObjectControlled, ctx);
+        }};
     FieldInfo f;
     f.name = "OnRemoteObjectControlled";
-    f.read = [](void* obj, const DataNode& node, LoadContext& ctx) {
-        ReadEvent(node, static_cast<Player*>(obj)->OnRemoteObjectControlled, ValueKind::Object,
-                  typeid(Component), ctx);
-    };
-    f.copy = [](void* dst, const void* src, const CloneContext& ctx) {
-        CopyEvent(static_cast<const Player*>(src)->OnRemoteObjectControlled,
-                  static_cast<Player*>(dst)->OnRemoteObjectControlled, ctx);
-    };
+    f.ops = &ops;
     info.AddField(std::move(f));
 }
 

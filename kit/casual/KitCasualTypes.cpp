@@ -46,22 +46,25 @@ using AnimationData = ConsumableIncreaseAnimationData;
 // The burst position is optional: null (or absent) for the canvas position, [x, y] for a
 // screen point. The field codec has no optional values, so this field reads itself.
 void AddShowingUnitsCustomPosition(TypeBuilder<AnimationData>& builder) {
+    static constexpr FieldOps ops{
+        nullptr,
+        [](const FieldInfo&, void* obj, const DataNode& node, LoadContext& ctx) {
+            auto& target = static_cast<AnimationData*>(obj)->ShowingUnitsCustomPosition;
+            if (node.IsNull()) {
+                target.reset();
+                return;
+            }
+            Vector2 value(0);
+            ReadValue(node, value, ctx);
+            target = value;
+        },
+        [](const FieldInfo&, void* dst, const void* src, const CloneContext&) {
+            static_cast<AnimationData*>(dst)->ShowingUnitsCustomPosition =
+                static_cast<const AnimationData*>(src)->ShowingUnitsCustomPosition;
+        }};
     FieldInfo field;
     field.name = "ShowingUnitsCustomPosition";
-    field.read = [](void* obj, const DataNode& node, LoadContext& ctx) {
-        auto& target = static_cast<AnimationData*>(obj)->ShowingUnitsCustomPosition;
-        if (node.IsNull()) {
-            target.reset();
-            return;
-        }
-        Vector2 value(0);
-        ReadValue(node, value, ctx);
-        target = value;
-    };
-    field.copy = [](void* dst, const void* src, const CloneContext&) {
-        static_cast<AnimationData*>(dst)->ShowingUnitsCustomPosition =
-            static_cast<const AnimationData*>(src)->ShowingUnitsCustomPosition;
-    };
+    field.ops = &ops;
     builder.GetInfo().AddField(std::move(field));
 }
 

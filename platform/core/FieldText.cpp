@@ -95,9 +95,9 @@ std::string FormatRecordText(const void* record, std::type_index type) {
     for (const TypeInfo* t = info; t; t = t->GetBase()) {
         std::string fields;
         for (const FieldInfo& f : t->GetOwnFields()) {
-            if (!f.format) continue;
+            if (!f.CanFormat()) continue;
             if (!fields.empty()) fields += ", ";
-            fields += f.name + ": " + f.format(part);
+            fields += f.name + ": " + f.Format(part);
         }
         if (!fields.empty()) out = out.empty() ? fields : fields + ", " + out;
         if (t->toBase) part = t->toBase(const_cast<void*>(part));

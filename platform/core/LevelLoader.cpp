@@ -297,7 +297,7 @@ private:
                 ctx_.Error(fmt::format("{} has no field named \"{}\"", typeName, fieldName));
                 continue;
             }
-            field->read(part, value, ctx_);
+            field->Read(part, value, ctx_);
         }
     }
 

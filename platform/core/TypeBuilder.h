@@ -92,23 +92,8 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = std::type_index(typeid(F));
-        f.address = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
-        f.read = [member](void* obj, const DataNode& node, LoadContext& ctx) {
-            ReadField(node, static_cast<T*>(obj)->*member, ctx);
-        };
-        f.copy = [member](void* dst, const void* src, const CloneContext& ctx) {
-            CopyField(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
-        };
-        f.describeType = [] { return DescribeFieldType<F>(); };
-        f.format = [member](const void* obj) {
-            return FormatFieldValue(static_cast<const T*>(obj)->*member);
-        };
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            f.describeDefault = [member] {
-                auto made = std::make_unique<T>();
-                return FormatFieldValue((*made).*member);
-            };
-        }
+        f.ops = &MemberFieldOps<F>::kOps;
+        f.SetMember(member);
         info_.AddField(std::move(f));
         return *this;
     }
@@ -151,6 +136,46 @@ public:
     TypeInfo& GetInfo() { return info_; }
 
 private:
+    // The operations of every member field of type F on T.
+    template <class F>
+    struct MemberFieldOps {
+        using Member = F T::*;
+        static F& Of(const FieldInfo& field, void* obj) {
+            return static_cast<T*>(obj)->*field.GetMember<Member>();
+        }
+        static const F& Of(const FieldInfo& field, const void* obj) {
+            return static_cast<const T*>(obj)->*field.GetMember<Member>();
+        }
+        static void* Address(const FieldInfo& field, void* obj) { return &Of(field, obj); }
+        static void Read(const FieldInfo& field, void* obj, const DataNode& node,
+                         LoadContext& ctx) {
+            ReadField(node, Of(field, obj), ctx);
+        }
+        static void Copy(const FieldInfo& field, void* dst, const void* src,
+                         const CloneContext& ctx) {
+            CopyField(Of(field, src), Of(field, dst), ctx);
+        }
+        static std::string DescribeType() { return DescribeFieldType<F>(); }
+        static std::string Format(const FieldInfo& field, const void* obj) {
+            return FormatFieldValue(Of(field, obj));
+        }
+        static std::string DescribeDefault(const FieldInfo& field) {
+            auto made = std::make_unique<T>();
+            return FormatFieldValue(Of(field, static_cast<const void*>(made.get())));
+        }
+        using DefaultFn = std::string (*)(const FieldInfo&);
+        // A default exists only for a type that can be made.
+        static constexpr DefaultFn MakeDefaultFn() {
+            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+                return &DescribeDefault;
+            } else {
+                return nullptr;
+            }
+        }
+        static constexpr FieldOps kOps{&Address,      &Read,   &Copy,
+                                       &DescribeType, &Format, MakeDefaultFn()};
+    };
+
     TypeInfo& info_;
 };
 

@@ -70,8 +70,8 @@ FieldRef TypeInfo::GetFieldRef(void* obj, std::string_view name) const {
     for (const TypeInfo* t = this; t && part; t = t->base_) {
         for (const FieldInfo& f : t->fields_) {
             if (f.name != name) continue;
-            if (!f.address) return {};
-            return FieldRef{f.address(part), f.type, &f};
+            if (!f.HasAddress()) return {};
+            return FieldRef{f.GetAddress(part), f.type, &f};
         }
         if (!t->base_) break;
         // Fields of a base live in the base part of the object.
@@ -123,7 +123,7 @@ void TypeInfo::ReadFields(void* obj, const DataNode& node, LoadContext& ctx,
             ctx.Error(fmt::format("{} has no field named \"{}\"", name_, key));
             continue;
         }
-        field->read(part, value, ctx);
+        field->Read(part, value, ctx);
     }
 }
 
@@ -132,7 +132,7 @@ void TypeInfo::CopyFields(void* dst, const void* src, const CloneContext& ctx) c
     void* d = dst;
     void* s = const_cast<void*>(src);
     while (t) {
-        for (const FieldInfo& f : t->fields_) f.copy(d, s, ctx);
+        for (const FieldInfo& f : t->fields_) f.Copy(d, s, ctx);
         if (!t->base_) break;
         if (t->toBase) {
             d = t->toBase(d);

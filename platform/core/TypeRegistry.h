@@ -3,11 +3,14 @@
 // base, factory, fields and the operations that level data may call by name. The level
 // loader, persistent event calls, delayed calls by name and cloning all use it.
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -22,24 +25,74 @@ class CloneContext;
 class DataNode;
 class LoadContext;
 
+struct FieldInfo;
+
+// What a registered field can do. Each is one static table shared by every field of the same
+// C++ type on the same registering type (the member pointer is kept in the FieldInfo), so a
+// field costs no allocation and no function object. obj, dst and src point at the
+// registering type. Entries a field lacks are null.
+struct FieldOps {
+    // Address of the field inside obj; null for fields that read themselves.
+    void* (*address)(const FieldInfo& field, void* obj) = nullptr;
+    // Reads the field of obj from node.
+    void (*read)(const FieldInfo& field, void* obj, const DataNode& node,
+                 LoadContext& ctx) = nullptr;
+    // Copies the field from src to dst, remapping handles.
+    void (*copy)(const FieldInfo& field, void* dst, const void* src,
+                 const CloneContext& ctx) = nullptr;
+    // The field's type as level data writes it ("float", "list of Waypoint").
+    std::string (*describeType)() = nullptr;
+    // The field of obj as level data would write it.
+    std::string (*format)(const FieldInfo& field, const void* obj) = nullptr;
+    // The field's value in a newly made object of the registering type; null when the type
+    // cannot be made (abstract).
+    std::string (*describeDefault)(const FieldInfo& field) = nullptr;
+};
+
 struct FieldInfo {
     std::string name;
     // The C++ type of the field (void for fields that read themselves).
     std::type_index type = std::type_index(typeid(void));
-    // Address of the field inside obj (a pointer to the registering type); empty for fields
-    // that read themselves.
-    std::function<void*(void* obj)> address;
-    // Reads the field of obj (a pointer to the registering type) from node.
-    std::function<void(void* obj, const DataNode& node, LoadContext& ctx)> read;
-    // Copies the field from src to dst (both of the registering type), remapping handles.
-    std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
-    // The field's type as level data writes it ("float", "list of Waypoint").
-    std::function<std::string()> describeType;
-    // The field of obj (a pointer to the registering type) as level data would write it.
-    std::function<std::string(const void* obj)> format;
-    // The field's value in a newly made object of the registering type; empty when the type
-    // cannot be made (abstract).
-    std::function<std::string()> describeDefault;
+    // The field's operations (a static table; never null for a registered field).
+    const FieldOps* ops = nullptr;
+    // The registering type's pointer to the member, for ops; see SetMember.
+    alignas(std::uintptr_t) unsigned char member[sizeof(std::uintptr_t)] = {};
+
+    // Keeps a pointer to a data member (of one size on every target this builds for).
+    template <class M>
+    void SetMember(M pointer) {
+        static_assert(sizeof(M) == sizeof(member) && std::is_trivially_copyable_v<M>);
+        std::memcpy(member, &pointer, sizeof(M));
+    }
+    template <class M>
+    M GetMember() const {
+        M pointer;
+        std::memcpy(&pointer, member, sizeof(M));
+        return pointer;
+    }
+
+    // Address of the field inside obj; nullptr for fields that read themselves.
+    void* GetAddress(void* obj) const { return ops->address ? ops->address(*this, obj) : nullptr; }
+    bool HasAddress() const { return ops->address != nullptr; }
+    // Reads the field of obj from node.
+    void Read(void* obj, const DataNode& node, LoadContext& ctx) const {
+        ops->read(*this, obj, node, ctx);
+    }
+    // Copies the field from src to dst, remapping handles.
+    void Copy(void* dst, const void* src, const CloneContext& ctx) const {
+        ops->copy(*this, dst, src, ctx);
+    }
+    // The field's type as level data writes it; empty when unknown (fields that read
+    // themselves).
+    std::string DescribeType() const { return ops->describeType ? ops->describeType() : ""; }
+    // True when the field can be written out (Format and, for a type that can be made,
+    // DescribeDefault).
+    bool CanFormat() const { return ops->format != nullptr; }
+    // The field of obj as level data would write it (CanFormat only).
+    std::string Format(const void* obj) const { return ops->format(*this, obj); }
+    // True when DescribeDefault gives the field's value in a newly made object.
+    bool HasDefault() const { return ops->describeDefault != nullptr; }
+    std::string DescribeDefault() const { return ops->describeDefault(*this); }
 };
 
 // One argument of an operation called by name.

@@ -19,19 +19,22 @@ namespace nw {
 
 namespace {
 
-// A field of T read and copied by hand, for data that is not a plain member.
-template <class T>
-void AddCustomField(TypeInfo& info, std::string name,
-                    std::function<void(T&, const DataNode&, LoadContext&)> read,
-                    std::function<void(T&, const T&)> copy) {
+// A field of T read and copied by hand, for data that is not a plain member. Read and Copy
+// are lambdas without captures, so the field's static operations make them afresh.
+template <class T, class Read, class Copy>
+void AddCustomField(TypeInfo& info, std::string name, Read, Copy) {
+    static_assert(std::is_empty_v<Read> && std::is_empty_v<Copy>);
+    static constexpr FieldOps ops{
+        nullptr,
+        [](const FieldInfo&, void* obj, const DataNode& node, LoadContext& ctx) {
+            Read{}(*static_cast<T*>(obj), node, ctx);
+        },
+        [](const FieldInfo&, void* dst, const void* src, const CloneContext&) {
+            Copy{}(*static_cast<T*>(dst), *static_cast<const T*>(src));
+        }};
     FieldInfo f;
     f.name = std::move(name);
-    f.read = [read](void* obj, const DataNode& node, LoadContext& ctx) {
-        read(*static_cast<T*>(obj), node, ctx);
-    };
-    f.copy = [copy](void* dst, const void* src, const CloneContext&) {
-        copy(*static_cast<T*>(dst), *static_cast<const T*>(src));
-    };
+    f.ops = &ops;
     info.AddField(std::move(f));
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/DataNode.h"
 #include "platform/core/Entity.h"
+#include "platform/core/FieldText.h"
 #include "platform/core/GameEvent.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/TypeRegistry.h"
 #include "tests/platform/core/Recorder.h"
@@ -62,6 +65,53 @@ TEST(FieldAccessTest, FieldsAreFoundByNameWithTheirTypesAcrossBases) {
     const TypeInfo* other = TypeRegistry::Get().Find("FieldAccessSignaller");
     Recorder* plain = e.AddComponent<Recorder>();
     EXPECT_FALSE(other->GetFieldRef(*plain, "OnArmed"));
+}
+
+// A record whose registered members are declared in its second base, so each member
+// pointer carries an offset that every field operation must apply.
+struct Mixin {
+    int count = 3;
+    std::string label = "start";
+};
+struct MixedRecord : Padding, Mixin {
+    float own = 1.5f;
+};
+
+TEST(FieldAccessTest, EveryFieldOperationReachesAMemberDeclaredInALaterBase) {
+    RegisterType<MixedRecord>("FieldAccessMixedRecord")
+        .Field<int>("count", &MixedRecord::count)
+        .Field<std::string>("label", &MixedRecord::label)
+        .Field("own", &MixedRecord::own);
+    const TypeInfo* type = TypeRegistry::Get().Find<MixedRecord>();
+    ASSERT_NE(type, nullptr);
+
+    MixedRecord record;
+    DataNode node;
+    std::string error;
+    ASSERT_TRUE(ParseDataNode(R"({"count": 9, "label": "read", "own": 2.5})", node, error));
+    LoadContext ctx("mixed.json");
+    type->ReadFields(&record, node, ctx);
+    EXPECT_FALSE(ctx.HasErrors());
+    EXPECT_EQ(record.count, 9);
+    EXPECT_EQ(record.label, "read");
+    EXPECT_EQ(record.own, 2.5f);
+    EXPECT_EQ(record.filler[0], 1.0);
+
+    MixedRecord copy;
+    type->CopyFields(&copy, &record, CloneContext{});
+    EXPECT_EQ(copy.count, 9);
+    EXPECT_EQ(copy.label, "read");
+    EXPECT_EQ(copy.own, 2.5f);
+
+    EXPECT_EQ(type->GetFieldRef(&record, "label").address, &record.label);
+    EXPECT_EQ(FormatRecordText(&record, typeid(MixedRecord)),
+              "{count: 9, label: \"read\", own: 2.5}");
+    const FieldInfo* count = type->FindField("count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->DescribeType(), "int");
+    ASSERT_TRUE(count->HasDefault());
+    EXPECT_EQ(count->DescribeDefault(), "3");
+    EXPECT_EQ(type->FindField("label")->DescribeDefault(), "\"start\"");
 }
 
 }  // namespace
