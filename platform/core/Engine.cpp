@@ -56,6 +56,8 @@ Engine::~Engine() {
     invokes_->Clear();
     activeScene_.reset();
     persistentScene_.reset();
+    // Subsystems found earlier are not handed out while they go.
+    subsystemsGeneration_ = NewSubsystemsGeneration();
     subsystems_.clear();
     g_current = previous_;
 }
@@ -74,6 +76,7 @@ Engine* Engine::TryGet() {
 
 void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     subsystems_.emplace_back(type, std::move(s));
+    subsystemsGeneration_ = NewSubsystemsGeneration();
 }
 
 Subsystem* Engine::FindSubsystem(std::type_index type) const {

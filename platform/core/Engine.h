@@ -74,9 +74,16 @@ public:
         AddSubsystem(typeid(T), std::move(s));
         return ref;
     }
+    // Asked for many times a frame, so each type remembers its answer for one set of
+    // subsystems: every engine and every addition gets a new number, never one seen before.
     template <class T>
     T* GetSubsystem() const {
-        return static_cast<T*>(FindSubsystem(typeid(T)));
+        static SubsystemMemo memo;
+        if (memo.generation != subsystemsGeneration_) {
+            memo.found = FindSubsystem(typeid(T));
+            memo.generation = subsystemsGeneration_;
+        }
+        return static_cast<T*>(memo.found);
     }
 
     // Internal bookkeeping, used by Entity, Component and the loader.
@@ -86,6 +93,11 @@ public:
     void MoveToPersistent(Entity& root);
 
 private:
+    struct SubsystemMemo {
+        std::uint64_t generation = 0;
+        Subsystem* found = nullptr;
+    };
+    static std::uint64_t NewSubsystemsGeneration() { return ++subsystemsGenerations_; }
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
     Subsystem* FindSubsystem(std::type_index type) const;
     void StartPending();
@@ -117,6 +129,8 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+    static inline std::uint64_t subsystemsGenerations_ = 0;
+    std::uint64_t subsystemsGeneration_ = NewSubsystemsGeneration();
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
     std::uint64_t componentsVersion_ = 1;  // grows when components_ grows or is compacted
