@@ -100,13 +100,26 @@ bool Canvas::StartsOwnLayer(const Entity& entity) {
     return false;
 }
 
+namespace {
+Vector3 ScreenCentre() {
+    return Vector3(Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0.0f);
+}
+}  // namespace
+
 void Canvas::Refresh() {
     if (IsNested()) return;
     Transform& t = GetTransform();
     const float s = GetScaleFactor();
-    const Vector3 centre(Screen::GetWidth() * 0.5f, Screen::GetHeight() * 0.5f, 0.0f);
+    const Vector3 centre = ScreenCentre();
     if (t.GetPosition() != centre) t.SetPosition(centre);
     if (t.GetLocalScale() != Vector3(s, s, 1)) t.SetLocalScale(Vector3(s, s, 1));
+}
+
+bool Canvas::IsPlaced() const {
+    if (IsNested()) return true;
+    const Transform& t = GetTransform();
+    const float s = GetScaleFactor();
+    return t.GetPosition() == ScreenCentre() && t.GetLocalScale() == Vector3(s, s, 1);
 }
 
 std::vector<Canvas*> Canvas::GetActiveCanvases() {

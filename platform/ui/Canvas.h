@@ -58,6 +58,8 @@ public:
     // Places a root canvas's entity at the screen centre with the current scale factor
     // (nested canvases are left where their layout puts them).
     void Refresh();
+    // True when Refresh would change nothing.
+    bool IsPlaced() const;
 
     // Active and enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> GetActiveCanvases();

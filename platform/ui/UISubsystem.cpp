@@ -135,6 +135,9 @@ void UISubsystem::RefreshLayout() {
     RefreshTrees(canvases);
     for (std::size_t t = 0; t < canvases.size(); ++t) {
         Canvas* canvas = canvases[t];
+        // A settled canvas (see below) whose stamp holds would do nothing this frame.
+        std::optional<LayoutStamp>& settled = trees_[t].settled;
+        if (settled && *settled == CurrentStamp(*canvas)) continue;
         canvas->Refresh();
         // Safe areas and layout groups of the active entities, parents before children. The
         // canvas is active, so an entity below it is active when it and its parents up to the
@@ -148,9 +151,20 @@ void UISubsystem::RefreshLayout() {
         // A pass over inputs that have not changed since the last one writes nothing, so
         // it is skipped; after a pass its own writes are part of the stamp.
         std::optional<LayoutStamp>& laidOut = trees_[t].laidOut;
-        if (laidOut && *laidOut == CurrentStamp(*canvas)) continue;
-        UIRect::ApplyLayoutBelow(*canvas);
-        laidOut = CurrentStamp(*canvas);
+        if (!laidOut || *laidOut != CurrentStamp(*canvas)) {
+            UIRect::ApplyLayoutBelow(*canvas);
+            laidOut = CurrentStamp(*canvas);
+        }
+        // Settled: nothing to arrange, and a canvas entity at the top of its scene that is
+        // placed already. Watched, its transform moves the stamp when it changes; a top-level
+        // entity's world placement is its own; the stamp holds the screen size and the scale
+        // factor that placing it reads.
+        settled.reset();
+        Transform& placement = canvas->GetTransform();
+        if (trees_[t].nodes.empty() && placement.GetParent() == nullptr && canvas->IsPlaced()) {
+            placement.SetWatched(true);
+            settled = CurrentStamp(*canvas);
+        }
     }
 }
 

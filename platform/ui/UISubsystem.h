@@ -106,6 +106,9 @@ private:
         std::vector<ArrangeNode> nodes;
         // The stamp right after the canvas's last rect pass, if it had one.
         std::optional<LayoutStamp> laidOut;
+        // The stamp after the canvas's last frame, if that left it settled: while the stamp
+        // holds, a frame of it (placing, arranging, laying out) would change nothing.
+        std::optional<LayoutStamp> settled;
     };
     void RefreshTrees(const std::vector<Canvas*>& canvases);
     std::vector<CanvasTree> trees_;

@@ -192,6 +192,43 @@ TEST_F(RectTreeTest, TheLayoutPassCatchesUpWithDirectChangesAfterIdleFrames) {
     }
 }
 
+// A screen canvas whose frames would change nothing is passed over; a change made directly
+// to its transform, to its parent or to the screen's safe area must still be caught up in
+// the next frame after idle ones.
+TEST_F(UIRectTest, AnIdleScreenCanvasCatchesUpWithDirectChanges) {
+    Canvas& top = MakeCanvas("Top");
+    Entity& holder = Entity::Create("Holder");
+    Entity& held = Entity::Create("Held", &holder);
+    held.AddComponent<Canvas>();
+    Canvas& withSafeArea = MakeCanvas("With Safe Area");
+    Entity& safe = Entity::Create("Safe", &withSafeArea.GetEntity());
+    const UIRect* safeRect = safe.AddComponent<UIRect>();
+    safe.AddComponent<SafeArea>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the canvas moved", [&] { top.GetTransform().SetLocalPosition(Vector3(5, 5, 0)); }},
+        {"the canvas scaled", [&] { top.GetTransform().SetLocalScale(Vector3(3, 3, 1)); }},
+        {"the canvas's parent moved",
+         [&] { holder.GetTransform().SetLocalPosition(Vector3(0, 100, 0)); }},
+        {"the safe area changed", [&] { Screen::SetSafeArea(20, 0, 1040, 1920); }},
+    };
+    for (const Case& c : cases) {
+        engine.RunFrames(3);
+        c.change();
+        engine.RunFrames(1);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(top.GetTransform().GetPosition(), Vector3(540, 960, 0));
+        EXPECT_EQ(top.GetTransform().GetLocalScale(), Vector3(1, 1, 1));
+        EXPECT_EQ(held.GetTransform().GetPosition(), Vector3(540, 960, 0));
+        float x, y, w, h;
+        Screen::GetSafeArea(x, y, w, h);
+        ExpectRect(safeRect->GetScreenRect(), x, y, w, h);
+    }
+}
+
 TEST_F(RectTreeTest, LocalScaleScalesTheScreenRectAroundThePivot) {
     badge->GetTransform().SetLocalScale(Vector3(0.5f, 0.5f, 1));
     ExpectRect(badge->GetScreenRect(), 920, 1810, 100, 50);
