@@ -2,7 +2,8 @@
 # Checks the direction of includes between the layers (platform <- kit <- game <- app: a layer
 # includes nothing above it) and that a folder's internal headers (Bullet, Recast and OpenAL
 # conversions, the trigger pair tracker, implementation headers, the dynamic library loaders of
-# the window and the audio device) are included only from their own folder and its tests.
+# the window, the audio device and the navigation mesh, and every header of the navigation mesh
+# library) are included only from their own folder and its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,9 @@ is_internal() {
         *Conversions.h | TriggerPairTracker.h | *Impl.h) return 0 ;;
     esac
     case "$folder" in
-        platform/window | platform/audio) [[ "$name" == *Library.h ]] && return 0 ;;
+        platform/window | platform/audio | platform/navigation)
+            [[ "$name" == *Library.h ]] && return 0 ;;
+        platform/navmesh) return 0 ;;
     esac
     return 1
 }

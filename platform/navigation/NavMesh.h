@@ -1,6 +1,7 @@
 #pragma once
 // A baked navigation mesh (one Recast tile, or a grid of them for a large floor) and the
-// Detour queries on it.
+// Detour queries on it. Recast and Detour sit in the navigation mesh library, which the
+// first Bake or FromData of the process opens.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,8 @@
 
 namespace nw {
 
+class NavMeshBackend;
+
 // Immutable once baked. Queries are const but share one Detour query object, so a mesh is
 // used from one thread at a time (the engine's main thread).
 class NavMesh {
@@ -25,8 +28,9 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Bakes input with settings. Returns nullptr and writes what is wrong to *error (when
-    // given) for bad settings, bad input (non-finite vertex, index out of range, no walkable
-    // triangle) or a bake that yields no polygon; the caller adds where the input came from.
+    // given) when the navigation mesh library cannot be opened, for bad settings, bad input
+    // (non-finite vertex, index out of range, no walkable triangle) or a bake that yields no
+    // polygon; the caller adds where the input came from.
     static std::unique_ptr<NavMesh> Bake(const NavMeshBuildInput& input,
                                          const NavMeshSettings& settings,
                                          std::string* error = nullptr);
@@ -35,7 +39,8 @@ public:
     // back by FromData on this machine.
     std::vector<unsigned char> GetData() const;
     // A mesh from data written by GetData with the same settings. Returns nullptr and
-    // writes what is wrong to *error for data that is not such a mesh.
+    // writes what is wrong to *error for data that is not such a mesh, or when the
+    // navigation mesh library cannot be opened.
     static std::unique_ptr<NavMesh> FromData(const std::vector<unsigned char>& data,
                                              const NavMeshSettings& settings,
                                              std::string* error = nullptr);
@@ -75,19 +80,8 @@ public:
     Vector3 GetBoundsMax() const;
 
 private:
-    struct Impl;
-    // Detour's tile grid.
-    struct Grid;
-    // One tile's Detour data, allocated by Detour.
-    struct Tile {
-        unsigned char* data = nullptr;
-        int size = 0;
-    };
-    explicit NavMesh(std::unique_ptr<Impl> impl);
-    // The mesh of grid's tiles; takes every tile's data in every case.
-    static std::unique_ptr<NavMesh> Assemble(const Grid& grid, std::vector<Tile> tiles,
-                                             const NavMeshSettings& settings, std::string* error);
-    std::unique_ptr<Impl> impl_;
+    explicit NavMesh(std::unique_ptr<NavMeshBackend> backend);
+    std::unique_ptr<NavMeshBackend> backend_;
 };
 
 }  // namespace nw

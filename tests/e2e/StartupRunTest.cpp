@@ -85,30 +85,65 @@ TEST(StartupRun, TwoRunsWithOneSeedWriteTheSameTrace) {
     EXPECT_FALSE(Slurp(a).empty());
 }
 
-// The dynamic loader (glibc's, told by LD_DEBUG) names every library it starts; a headless
-// run must start none of the window, drawing or sound stacks.
-TEST(StartupRun, AHeadlessRunLoadsNoWindowDrawingOrSoundLibrary) {
-    TempDir dir;
-    RunResult r = RunProgram("env",
-                             {"LD_DEBUG=libs", NW_BINARY, "--headless", "--level", "2", "--frames",
-                              "1", "--data-dir", dir.GetPath() + "/D"},
-                             120);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+// The "calling init" lines of the dynamic loader (glibc's, told by LD_DEBUG), one for each
+// library it starts, of a run with args.
+std::vector<std::string> StartedLibraries(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"LD_DEBUG=libs"};
+    command.push_back(NW_BINARY);
+    command.insert(command.end(), args.begin(), args.end());
+    RunResult r = RunProgram("env", command, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> started;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("calling init: ") != std::string::npos) started.push_back(line);
     }
-    auto loaded = [&](const std::string& name) {
-        return std::any_of(started.begin(), started.end(), [&](const std::string& l) {
-            return l.find("/" + name) != std::string::npos;
-        });
-    };
-    ASSERT_TRUE(loaded("libc.so")) << "the loader named no libraries:\n" << r.output;
-    for (const char* name : {"libepoxy", "libGL", "libEGL", "libGLX", "libSDL2", "libopenal",
-                             "libX11", "libwayland", "libasound", "libpulse"}) {
-        EXPECT_FALSE(loaded(name)) << name;
+    EXPECT_FALSE(started.empty()) << "the loader named no libraries:\n" << r.output;
+    return started;
+}
+
+bool Started(const std::vector<std::string>& started, const std::string& name) {
+    return std::any_of(started.begin(), started.end(), [&](const std::string& l) {
+        return l.find("/" + name) != std::string::npos;
+    });
+}
+
+// A headless run must start none of the window, drawing or sound stacks, and a level
+// without a navigation mesh (Level 2 has no guards) not Recast and Detour either.
+TEST(StartupRun, AHeadlessRunLoadsNoWindowDrawingOrSoundLibrary) {
+    TempDir dir;
+    const std::vector<std::string> started = StartedLibraries(
+        {"--headless", "--level", "2", "--frames", "1", "--data-dir", dir.GetPath() + "/D"});
+    ASSERT_TRUE(Started(started, "libc.so"));
+    for (const char* name :
+         {"libepoxy", "libGL", "libEGL", "libGLX", "libSDL2", "libopenal", "libX11", "libwayland",
+          "libasound", "libpulse", "libRecast", "libDetour", "libnw_platform_navmesh"}) {
+        EXPECT_FALSE(Started(started, name)) << name;
     }
+}
+
+// Level 3's guards walk a navigation mesh: the run opens the navigation mesh library, and
+// Recast and Detour with it, when the level loads its mesh; without the library the level
+// says which file it could not open.
+TEST(StartupRun, ALevelWithANavigationMeshOpensTheNavigationMeshLibrary) {
+    TempDir dir;
+    const std::vector<std::string> args = {"--headless", "--level",           "3", "--frames", "60",
+                                           "--data-dir", dir.GetPath() + "/D"};
+    const std::vector<std::string> started = StartedLibraries(args);
+    for (const char* name : {"libRecast", "libDetour", "libnw_platform_navmesh"}) {
+        EXPECT_TRUE(Started(started, name)) << name;
+    }
+
+    const std::string missing = dir.GetPath() + "/no/libnw_platform_navmesh.so";
+    RunResult r = RunProgram("env",
+                             {"NW_NAVMESH_LIBRARY=" + missing, NW_BINARY, "--headless", "--level",
+                              "3", "--frames", "60", "--data-dir", dir.GetPath() + "/E"},
+                             120);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Level3: navigation mesh: the navigation mesh library " + missing +
+                            " could not be loaded"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST(StartupRun, BadCommandLinesAreRefusedWithAMessage) {

@@ -1,14 +1,12 @@
 // The navigation mesh's stored form: every tile's Detour data behind a small header, and
 // the checks that keep damaged data from reaching Detour.
-#include "platform/navigation/NavMesh.h"
-
 #include <Recast.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/navigation/NavMeshImpl.h"
+#include "platform/navmesh/DetourNavMesh.h"
 
 namespace nw {
 
@@ -60,7 +58,7 @@ std::string CheckTileData(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-std::vector<unsigned char> NavMesh::GetData() const {
+std::vector<unsigned char> DetourNavMesh::GetData() const {
     const dtNavMesh& mesh = *impl_->mesh;
     std::vector<const dtMeshTile*> tiles;
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
@@ -91,8 +89,9 @@ std::vector<unsigned char> NavMesh::GetData() const {
     return data;
 }
 
-std::unique_ptr<NavMesh> NavMesh::FromData(const std::vector<unsigned char>& data,
-                                           const NavMeshSettings& settings, std::string* error) {
+std::unique_ptr<NavMeshBackend> DetourNavMesh::FromData(const std::vector<unsigned char>& data,
+                                                        const NavMeshSettings& settings,
+                                                        std::string* error) {
     if (std::string fault = CheckSettings(settings); !fault.empty()) return Fail(error, fault);
     DataHeader header;
     if (data.size() < sizeof header) return Fail(error, "navigation mesh data is cut short");

@@ -1,19 +1,16 @@
 // Path, nearest-point and ray queries on a baked navigation mesh.
-#include "platform/navigation/NavMesh.h"
+#include "platform/navmesh/DetourNavMesh.h"
 
 #include <Recast.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/base/Log.h"
-#include "platform/navigation/NavMeshImpl.h"
-
 namespace nw {
 
 using namespace navmesh_detail;
 
-std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& end) const {
+std::optional<NavPath> DetourNavMesh::FindPath(const Vector3& start, const Vector3& end) const {
     if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
     Vector3 startOnMesh{}, endOnMesh{};
     dtPolyRef startRef = impl_->FindNearest(start, impl_->extents, &startOnMesh);
@@ -54,7 +51,8 @@ std::optional<NavPath> NavMesh::FindPath(const Vector3& start, const Vector3& en
     return path;
 }
 
-std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDistance) const {
+std::optional<Vector3> DetourNavMesh::SamplePosition(const Vector3& point,
+                                                     float maxDistance) const {
     if (!IsFinite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f) {
         return std::nullopt;
     }
@@ -64,8 +62,8 @@ std::optional<Vector3> NavMesh::SamplePosition(const Vector3& point, float maxDi
     return nearest;
 }
 
-std::optional<Vector3> NavMesh::SamplePositionNear(const Vector3& point, float maxDistance,
-                                                   std::uint64_t& polygon) const {
+std::optional<Vector3> DetourNavMesh::SamplePositionNear(const Vector3& point, float maxDistance,
+                                                         std::uint64_t& polygon) const {
     if (!IsFinite(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f) {
         return std::nullopt;
     }
@@ -91,7 +89,8 @@ std::optional<Vector3> NavMesh::SamplePositionNear(const Vector3& point, float m
     return nearest;
 }
 
-std::optional<NavRaycastResult> NavMesh::Raycast(const Vector3& start, const Vector3& end) const {
+std::optional<NavRaycastResult> DetourNavMesh::Raycast(const Vector3& start,
+                                                       const Vector3& end) const {
     if (!IsFinite(start) || !IsFinite(end)) return std::nullopt;
     Vector3 startOnMesh;
     dtPolyRef startRef = impl_->FindNearest(start, impl_->extents, &startOnMesh);
@@ -129,36 +128,31 @@ std::optional<NavRaycastResult> NavMesh::Raycast(const Vector3& start, const Vec
     return result;
 }
 
-Vector3 NavMesh::GetSearchExtents() const {
+Vector3 DetourNavMesh::GetSearchExtents() const {
     return impl_->extents;
 }
 
-void NavMesh::SetSearchExtents(const Vector3& halfExtents) {
-    if (IsFinite(halfExtents) && halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) {
-        impl_->extents = halfExtents;
-        return;
-    }
-    Log::Warning("NavMesh: search extents must be positive numbers, got " +
-                 FormatVector(halfExtents) + "; kept " + FormatVector(impl_->extents));
+void DetourNavMesh::SetSearchExtents(const Vector3& halfExtents) {
+    impl_->extents = halfExtents;
 }
 
-const NavMeshSettings& NavMesh::GetSettings() const {
+const NavMeshSettings& DetourNavMesh::GetSettings() const {
     return impl_->settings;
 }
-int NavMesh::GetPolygonCount() const {
+int DetourNavMesh::GetPolygonCount() const {
     return impl_->polygonCount;
 }
-int NavMesh::GetTileCount() const {
+int DetourNavMesh::GetTileCount() const {
     return impl_->tileCount;
 }
-Vector3 NavMesh::GetBoundsMin() const {
+Vector3 DetourNavMesh::GetBoundsMin() const {
     return impl_->boundsMin;
 }
-Vector3 NavMesh::GetBoundsMax() const {
+Vector3 DetourNavMesh::GetBoundsMax() const {
     return impl_->boundsMax;
 }
 
-std::vector<Vector3> NavMesh::GetPolygonEdges() const {
+std::vector<Vector3> DetourNavMesh::GetPolygonEdges() const {
     std::vector<Vector3> edges;
     const dtNavMesh& mesh = *impl_->mesh;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {

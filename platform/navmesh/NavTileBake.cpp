@@ -1,4 +1,4 @@
-#include "platform/navigation/NavTileBake.h"
+#include "platform/navmesh/NavTileBake.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
