@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -69,6 +70,10 @@ const DataNode* DataNode::Find(const std::string& key) const {
         if (k == key) return &v;
     }
     return nullptr;
+}
+
+DataNode* DataNode::Find(const std::string& key) {
+    return const_cast<DataNode*>(std::as_const(*this).Find(key));
 }
 
 std::string DataNode::GetString(const std::string& key, const std::string& fallback) const {

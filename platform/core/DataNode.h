@@ -43,6 +43,7 @@ public:
     const std::vector<std::pair<std::string, DataNode>>& GetMembers() const { return members_; }
     // Member by key, or nullptr (also for non-objects).
     const DataNode* Find(const std::string& key) const;
+    DataNode* Find(const std::string& key);
     // String member by key, or fallback when absent or not a string.
     std::string GetString(const std::string& key, const std::string& fallback) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -157,12 +158,13 @@ std::unique_ptr<Asset> Resources::LoadFile(const std::string& file, const std::s
     }
     DataNode root;
     if (!LoadDataNodeFile(file, root, error)) return nullptr;
-    if (const DataNode* entity = root.Find("entity")) {
+    if (DataNode* entity = root.Find("entity")) {
         if (!entity->IsObject()) {
             error = NotAnEntityObject(file);
             return nullptr;
         }
-        auto tmpl = std::make_unique<EntityTemplate>(*entity, file);
+        // The file's tree is not needed any more: the template takes it over.
+        auto tmpl = std::make_unique<EntityTemplate>(std::move(*entity), file);
         tmpl->SetTypeInfo(TypeRegistry::Get().Find<EntityTemplate>());
         tmpl->SetPath(path);
         return tmpl;
@@ -276,12 +278,12 @@ int Resources::RereadTemplates(std::vector<std::string>& errors) {
             errors.push_back(error);
             continue;
         }
-        const DataNode* entity = root.Find("entity");
+        DataNode* entity = root.Find("entity");
         if (entity == nullptr || !entity->IsObject()) {
             errors.push_back(NotAnEntityObject(tmpl->GetFile()));
             continue;
         }
-        tmpl->SetRoot(*entity);
+        tmpl->SetRoot(std::move(*entity));
         ++count;
     }
     return count;
