@@ -120,6 +120,7 @@ void UISubsystem::RefreshTrees(const std::vector<Canvas*>& canvases) {
 }
 
 void UISubsystem::RefreshLayout() {
+    if (AllStillSettled()) return;
     // The screen canvases change only when a canvas is enabled or disabled or the scenes'
     // structure moves (which decides nesting).
     std::vector<Canvas*>& canvases = canvases_;
@@ -155,17 +156,42 @@ void UISubsystem::RefreshLayout() {
             UIRect::ApplyLayoutBelow(*canvas);
             laidOut = CurrentStamp(*canvas);
         }
-        // Settled: nothing to arrange, and a canvas entity at the top of its scene that is
-        // placed already. Watched, its transform moves the stamp when it changes; a top-level
-        // entity's world placement is its own; the stamp holds the screen size and the scale
-        // factor that placing it reads.
+        // Settled: nothing to arrange, and placed already. Its transform and those above it
+        // are watched, so the stamp moves when any of them changes (and so may its world
+        // placement); the stamp holds the screen size and the scale factor that placing it
+        // reads.
         settled.reset();
-        Transform& placement = canvas->GetTransform();
-        if (trees_[t].nodes.empty() && placement.GetParent() == nullptr && canvas->IsPlaced()) {
-            placement.SetWatched(true);
+        if (trees_[t].nodes.empty() && canvas->IsPlaced()) {
+            for (Transform* p = &canvas->GetTransform(); p; p = p->GetParent()) {
+                p->SetWatched(true);
+            }
             settled = CurrentStamp(*canvas);
         }
     }
+    // A later canvas's pass may have moved the counters past an earlier one's stamp.
+    const bool allSettled = std::all_of(trees_.begin(), trees_.end(), [](const CanvasTree& t) {
+        return t.settled && *t.settled == CurrentStamp(*t.canvas);
+    });
+    allSettledAt_.reset();
+    if (allSettled) allSettledAt_ = CurrentFrameKey();
+}
+
+UISubsystem::FrameKey UISubsystem::CurrentFrameKey() {
+    return {Canvas::GetActiveVersion(),
+            Entity::GetStructureVersion(),
+            Transform::GetWatchedChangeCount(),
+            UIRect::GetFieldChangeCount(),
+            Screen::GetWidth(),
+            Screen::GetHeight()};
+}
+
+bool UISubsystem::AllStillSettled() const {
+    // The same canvases, trees and counters as when every canvas was found settled: each
+    // stamp then holds as long as its canvas's scale factor does.
+    if (!allSettledAt_ || *allSettledAt_ != CurrentFrameKey()) return false;
+    return std::all_of(trees_.begin(), trees_.end(), [](const CanvasTree& t) {
+        return t.canvas->GetScaleFactor() == t.settled->scaleFactor;
+    });
 }
 
 UISubsystem::LayoutStamp UISubsystem::CurrentStamp(const Canvas& canvas) {

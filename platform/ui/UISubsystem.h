@@ -111,7 +111,23 @@ private:
         std::optional<LayoutStamp> settled;
     };
     void RefreshTrees(const std::vector<Canvas*>& canvases);
+    // What decides the screen canvases, their trees and the stamps besides the scale factors.
+    struct FrameKey {
+        std::uint64_t activeCanvases = 0;
+        std::uint64_t structure = 0;
+        std::uint64_t watchedChanges = 0;
+        std::uint64_t fieldChanges = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    static FrameKey CurrentFrameKey();
+    // True when every screen canvas is still settled, so that a layout pass would do nothing.
+    bool AllStillSettled() const;
     std::vector<CanvasTree> trees_;
+    // The frame key after the last pass that left every screen canvas settled, if the last
+    // one did.
+    std::optional<FrameKey> allSettledAt_;
     std::vector<Canvas*> canvases_;  // the screen canvases, as of canvasesVersion_
     std::pair<std::uint64_t, std::uint64_t> canvasesVersion_{~0ull, ~0ull};
     std::uint64_t treesVersion_ = 0;
