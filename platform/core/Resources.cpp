@@ -1,5 +1,8 @@
 #include "platform/core/Resources.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -244,20 +247,39 @@ const Resources::FolderListing& Resources::GetFolderListing(const fs::path& dir,
     FolderListing& listing = it->second;
     listing.files.clear();
     listing.folders.clear();
-    std::error_code ec;
-    for (auto entry = fs::directory_iterator(dir, ec); !ec && entry != fs::directory_iterator();
-         entry.increment(ec)) {
-        // Names are cut from the entry's path as a string: path decompositions would cost
-        // more than the listing itself.
-        const std::string& file = entry->path().native();
-        const std::string_view name = std::string_view(file).substr(file.rfind('/') + 1);
-        std::error_code typeError;
-        if (entry->is_regular_file(typeError)) {
+    // readdir's file types spare a status query per entry, which directory_iterator would
+    // make through several path objects; only links and unknown types are asked about.
+    DIR* folder = opendir(dir.c_str());
+    if (folder == nullptr) return listing;
+    std::string file = dir.native();
+    if (file.empty() || file.back() != '/') file += '/';
+    const std::size_t nameStart = file.size();
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        file.resize(nameStart);
+        file += name;
+        unsigned char type = entry->d_type;
+        struct stat info {};
+        if (type == DT_UNKNOWN && lstat(file.c_str(), &info) == 0) {
+            // The file system did not tell; ask without following a link.
+            type = S_ISREG(info.st_mode)   ? DT_REG
+                   : S_ISDIR(info.st_mode) ? DT_DIR
+                   : S_ISLNK(info.st_mode) ? DT_LNK
+                                           : DT_UNKNOWN;
+        }
+        // A link counts as the regular file it leads to; links to folders are left out, as
+        // LoadAll's walk does not follow them.
+        const bool regular = type == DT_REG || (type == DT_LNK && stat(file.c_str(), &info) == 0 &&
+                                                S_ISREG(info.st_mode));
+        const bool subfolder = type == DT_DIR;
+        if (regular) {
             listing.files.emplace_back(StemOf(name), file);
-        } else if (entry->is_directory(typeError) && !entry->is_symlink(typeError)) {
+        } else if (subfolder) {
             listing.folders.emplace_back(name);
         }
     }
+    closedir(folder);
     std::sort(listing.files.begin(), listing.files.end());
     std::sort(listing.folders.begin(), listing.folders.end(),
               [](const std::string& a, const std::string& b) { return a + '/' < b + '/'; });

@@ -153,8 +153,10 @@ bool EnumInfo::Parse(const std::string& text, int& out) const {
 }
 
 TypeRegistry& TypeRegistry::Get() {
-    static TypeRegistry registry;
-    return registry;
+    // Never destroyed: objects may ask for their types until the very end, and freeing a
+    // thousand fields and operations one by one would only slow the process's exit.
+    static TypeRegistry* const registry = new TypeRegistry();
+    return *registry;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
