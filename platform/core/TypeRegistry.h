@@ -184,10 +184,10 @@ public:
     // Used by TypeBuilder.
     void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
     void AddOp(OpInfo op) { ops_.push_back(std::move(op)); }
-    void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
-    void SetFromObject(std::function<void*(Object*)> f) { fromObject_ = std::move(f); }
+    void SetFactory(std::unique_ptr<Object> (*f)()) { factory_ = f; }
+    void SetFromObject(void* (*f)(Object*)) { fromObject_ = f; }
     // For base-type fields: converts a pointer to this type into one to the base part.
-    std::function<void*(void*)> toBase;
+    void* (*toBase)(void*) = nullptr;
 
 private:
     std::string name_;
@@ -195,8 +195,8 @@ private:
     const TypeInfo* base_;
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
-    std::function<std::unique_ptr<Object>()> factory_;
-    std::function<void*(Object*)> fromObject_;
+    std::unique_ptr<Object> (*factory_)() = nullptr;
+    void* (*fromObject_)(Object*) = nullptr;
     std::uint8_t framePhases_ = kAllFramePhases;
 };
 
