@@ -55,7 +55,7 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     // The first ray of every direction in one world query; the second rays (walls behind a
     // seen entity) are only needed for a few directions and are cast one by one.
     Physics::RaycastFan(origin, directions_, settings.distance, settings.allDetectableLayers,
-                        QueryTriggerInteraction::UseGlobal, hits_);
+                        QueryTriggerInteraction::UseGlobal, hits_, &fanMemo_);
 
     auto holds = [](const auto& list, const Entity* e) {
         return std::any_of(list.begin(), list.end(), [e](const auto& x) { return x == e; });

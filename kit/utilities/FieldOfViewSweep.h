@@ -11,6 +11,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/RaycastFanMemo.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace nw {
@@ -75,6 +76,8 @@ private:
     // The fan's triangles for the present number of rays.
     std::vector<int> fanTriangles_;
     std::vector<std::optional<RaycastHit>> hits_;
+    // What the world keeps of this cone's last fan.
+    RaycastFanMemo fanMemo_;
     std::vector<Entity*> seen_;
 };
 

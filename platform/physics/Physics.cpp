@@ -92,13 +92,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 
 void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                          float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction query,
-                         std::vector<std::optional<RaycastHit>>& out) {
+                         std::vector<std::optional<RaycastHit>>& out, RaycastFanMemo* memo) {
     out.assign(directions.size(), std::nullopt);
     PhysicsSubsystem* physics = Ready();
     if (!physics) return;
     static std::vector<std::optional<RayHit>> rays;
     physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
-                                   rays);
+                                   rays, memo);
     // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray.
     std::uint64_t lastId = 0;
     RaycastHit last;

@@ -12,6 +12,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/physics/QueryTriggerInteraction.h"
+#include "platform/physics/RaycastFanMemo.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace nw {
@@ -40,11 +41,13 @@ public:
         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
     // One nearest-hit ray from origin per entry of directions: out (resized to directions.size())
     // holds at i what Raycast(origin, directions[i], hit, maxDistance, layerMask, query) finds,
-    // or nothing. One batched world query instead of a cast per direction.
+    // or nothing. One batched world query instead of a cast per direction; a caller that keeps
+    // a memo from fan to fan lets the world reuse what still holds (see RaycastFanMemo).
     static void RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                            float maxDistance, std::uint32_t layerMask,
                            QueryTriggerInteraction query,
-                           std::vector<std::optional<RaycastHit>>& out);
+                           std::vector<std::optional<RaycastHit>>& out,
+                           RaycastFanMemo* memo = nullptr);
     // Colliders overlapping the sphere, in the order they entered the world. The pointers are
     // valid until the end of the frame.
     static std::vector<Collider*> OverlapSphere(

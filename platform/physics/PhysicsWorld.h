@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsPose.h"
 #include "platform/physics/QueryTriggerPolicy.h"
 #include "platform/physics/RayHit.h"
+#include "platform/physics/RaycastFanMemo.h"
 #include "platform/physics/TriggerEvent.h"
 
 namespace nw {
@@ -156,10 +157,11 @@ public:
                                    QueryTriggerPolicy policy = QueryTriggerPolicy::UseGlobal) const;
     // One nearest-hit ray from origin per entry of directions: out (resized to directions.size())
     // holds at i exactly what Raycast(origin, directions[i], maxDistance, layerMask, policy)
-    // returns. Cheaper than separate casts: the shapes are gathered once for the whole fan.
+    // returns. Cheaper than separate casts: the shapes are gathered once for the whole fan. With
+    // a memo, what the caller's previous fan worked out is reused where it still holds.
     void RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                     float maxDistance, std::uint32_t layerMask, QueryTriggerPolicy policy,
-                    std::vector<std::optional<RayHit>>& out) const;
+                    std::vector<std::optional<RayHit>>& out, RaycastFanMemo* memo = nullptr) const;
     // userIds of colliders overlapping the sphere, ascending and unique.
     std::vector<std::uint64_t> OverlapSphere(
         const Vector3& center, float radius, std::uint32_t layerMask = ~0u,

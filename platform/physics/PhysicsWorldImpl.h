@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -118,14 +119,31 @@ struct JointData {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
+// What a fan's rays take from its directions and its reach, whatever the start: kept while
+// both stay the same (a guard walking straight or standing keeps its directions).
+struct FanRays {
+    // What the rest was made from.
+    std::vector<Vector3> directions;
+    float maxDistance = 0;
+    // The rest holds for directions and maxDistance; false when a direction was refused, so
+    // that the refusal is reported again.
+    bool known = false;
+    // No direction has a vertical part.
+    bool horizontal = true;
+    // Whether direction i gives a ray, and its unit direction.
+    std::vector<char> made;
+    std::vector<glm::dvec3> units;
+    // The far end less the start of each direction long enough to have one, for the fan's box.
+    std::vector<Vector3> ends;
+};
+
 // Working memory of the ray queries, kept between calls so that they allocate nothing.
 struct RayScratch {
     std::vector<const btCollisionObject*> objects;
     std::vector<RayShape> shapes;
     std::vector<ShapeHit> hits;
-    // A fan's rays, made once per direction; false where a direction gives no ray.
-    std::vector<QueryRay> fanRays;
-    std::vector<char> fanRayMade;
+    // The rays of the last fan cast without a memo.
+    FanRays fanRays;
     // A fan's candidate shapes prepared for its start, and the same nearest first.
     std::vector<RayFanShape> fanShapes;
     std::vector<RayFanShape*> fanOrder;
@@ -159,6 +177,17 @@ struct ObjectPairHash {
 };
 
 }  // namespace physics_detail
+
+struct RaycastFanMemo::Data {
+    physics_detail::FanRays rays;
+    // The last answer, which holds again for the same rays from the same start while the
+    // candidate shapes (those the box and the filter admit) are the same to the bit, in the
+    // same order: the answer is worked out from these alone.
+    bool answerKnown = false;
+    Vector3 origin{0.0f};
+    std::vector<physics_detail::RayShape> shapes;
+    std::vector<std::optional<RayHit>> hits;
+};
 
 struct PhysicsWorld::Impl {
     using BodyData = physics_detail::BodyData;
@@ -256,7 +285,13 @@ struct PhysicsWorld::Impl {
     // One nearest hit per direction, the shapes gathered once for the whole fan.
     void CastFan(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
                  std::uint32_t mask, QueryTriggerPolicy policy,
-                 std::vector<std::optional<RayHit>>& out);
+                 std::vector<std::optional<RayHit>>& out, RaycastFanMemo::Data* memo);
+    // Makes fan's rays from directions, refusing the first direction that is not finite.
+    static void MakeFanRays(const std::vector<Vector3>& directions, float maxDistance,
+                            physics_detail::FanRays& fan);
+    // The nearest hit of each of fan's rays from origin among the fan's prepared shapes.
+    void CastFanRays(const Vector3& origin, const physics_detail::FanRays& fan, float length,
+                     std::vector<std::optional<RayHit>>& out);
     std::vector<std::uint64_t> Overlap(btCollisionShape& shape, const btTransform& transform,
                                        std::uint32_t mask, QueryTriggerPolicy policy);
 };

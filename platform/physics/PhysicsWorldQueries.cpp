@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/physics/BulletConversions.h"
@@ -111,6 +112,28 @@ void CollectInBox(const btDbvtBroadphase& broadphase, const btVector3& boxMin,
     }
 }
 
+template <typename T>
+bool SameElements(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Whether the shapes are the same to the bit, one by one: all that their exact ray tests read.
+bool SameShapes(const std::vector<RayShape>& a, const std::vector<RayShape>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const RayShape& x = a[i];
+        const RayShape& y = b[i];
+        if (x.kind != y.kind || x.id != y.id || x.axis != y.axis || !SameBits(x.center, y.center) ||
+            !SameBits(x.axes, y.axes) || !SameBits(x.half, y.half) ||
+            !SameBits(x.radius, y.radius) || !SameBits(x.halfHeight, y.halfHeight) ||
+            !SameBits(x.bound, y.bound)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::HitTriggers(QueryTriggerPolicy policy) const {
@@ -184,36 +207,20 @@ std::vector<RayHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vec
     return result;
 }
 
-void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector3>& directions,
-                                 float maxDistance, std::uint32_t mask, QueryTriggerPolicy policy,
-                                 std::vector<std::optional<RayHit>>& out) {
-    out.assign(directions.size(), std::nullopt);
-    if (!IsFinite(origin) || std::isnan(maxDistance)) {
-        Refuse("RaycastFan", "origin or distance is not finite");
-        return;
-    }
-    RayScratch& s = rays;
-    const bool cast = maxDistance > 0 && mask != 0;
+void PhysicsWorld::Impl::MakeFanRays(const std::vector<Vector3>& directions, float maxDistance,
+                                     FanRays& fan) {
     const std::size_t count = directions.size();
-    s.fanRays.resize(count);
-    s.fanRayMade.assign(count, 0);
-    const Vector3* direction = directions.data();
-    QueryRay* fanRays = s.fanRays.data();
-    char* made = s.fanRayMade.data();
-
-    // One pass over the directions: refuse the first that is not finite, and the box around
-    // every ray's segment. The box holds each object box a ray crosses. Its corners come from
-    // single-precision ends, which lie within a few ten-millionths of the length and the
-    // start's distance from the rays' own; the box is widened by far more than that. (A
-    // direction too short to give a ray widens it at most.) The rays themselves are made only
-    // when there is something to meet: in a crowd most fans meet nothing.
     const float length = std::min(maxDistance, MaxRayLength);
-    btVector3 boxMin = ToBullet(origin);
-    btVector3 boxMax = boxMin;
+    fan.directions = directions;
+    fan.maxDistance = maxDistance;
+    fan.made.assign(count, 0);
+    fan.units.resize(count);
+    fan.ends.clear();
+    fan.horizontal = true;
     bool refused = false;
-    bool horizontal = true;
+    QueryRay ray;
     for (std::size_t i = 0; i < count; ++i) {
-        const Vector3& d = direction[i];
+        const Vector3& d = directions[i];
         if (!IsFinite(d)) {
             if (!refused) {
                 Refuse("RaycastFan", "direction " + std::to_string(i) + " is not finite");
@@ -221,16 +228,50 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
             }
             continue;
         }
-        made[i] = 1;
         // A ray's direction has no vertical part exactly when d has none.
-        horizontal = horizontal && d.y == 0;
+        fan.horizontal = fan.horizontal && d.y == 0;
+        // A direction too short to give a ray widens the box at most.
         const float size = glm::length(d);
-        if (!(size >= 1.0e-13f)) continue;
-        const btVector3 to = ToBullet(origin + d * (length / size));
+        if (size >= 1.0e-13f) fan.ends.push_back(d * (length / size));
+        if (MakeRay(Vector3(0.0f), d, maxDistance, ray)) {
+            fan.made[i] = 1;
+            fan.units[i] = ray.unit;
+        }
+    }
+    fan.known = !refused;
+}
+
+void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector3>& directions,
+                                 float maxDistance, std::uint32_t mask, QueryTriggerPolicy policy,
+                                 std::vector<std::optional<RayHit>>& out,
+                                 RaycastFanMemo::Data* memo) {
+    out.assign(directions.size(), std::nullopt);
+    if (!IsFinite(origin) || std::isnan(maxDistance)) {
+        Refuse("RaycastFan", "origin or distance is not finite");
+        return;
+    }
+    RayScratch& s = rays;
+    FanRays& fan = memo ? memo->rays : s.fanRays;
+    const std::size_t count = directions.size();
+    const float length = std::min(maxDistance, MaxRayLength);
+    if (!fan.known || !SameBits(fan.maxDistance, maxDistance) ||
+        !SameElements(fan.directions, directions)) {
+        MakeFanRays(directions, maxDistance, fan);
+        // The answer was for other rays.
+        if (memo) memo->answerKnown = false;
+    }
+    if (maxDistance <= 0 || mask == 0 || count == 0) return;
+
+    // The box around every ray's segment holds each object box a ray crosses. Its corners come
+    // from single-precision ends, which lie within a few ten-millionths of the length and the
+    // start's distance from the rays' own; the box is widened by far more than that.
+    btVector3 boxMin = ToBullet(origin);
+    btVector3 boxMax = boxMin;
+    for (const Vector3& end : fan.ends) {
+        const btVector3 to = ToBullet(origin + end);
         boxMin.setMin(to);
         boxMax.setMax(to);
     }
-    if (!cast || count == 0) return;
     FlushAll();
 
     const float reach =
@@ -238,31 +279,63 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     const btScalar pad = RayBoxPadding(length) + 1.0e-5f * reach;
     const btVector3 padding(pad, pad, pad);
     const glm::dvec3 from(origin);
+    const bool hitTriggers = HitTriggers(policy);
     s.objects.clear();
     s.shapes.clear();
-    CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, HitTriggers(policy),
-                 s.nodes, s.objects);
+    CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, hitTriggers, s.nodes,
+                 s.objects);
 
     // Every ray starts at origin: each shape is prepared for rays from there once, and boxes
-    // that no horizontal ray can meet are left out of a horizontal fan. Boxes are prepared
-    // straight away; the few other shapes wait in shapes for it to stop growing, as they keep
-    // referring to their entries there.
+    // that no horizontal ray can meet are left out of a horizontal fan. Boxes come first, then
+    // the other shapes, which keep referring to their entries in shapes.
     s.fanShapes.clear();
-    for (const btCollisionObject* object : s.objects) {
-        ForEachRayShape(object, mask, [&](const RayShape& shape) {
-            if (shape.kind != RayShape::Kind::Box) {
-                s.shapes.push_back(shape);
-                return;
-            }
-            s.fanShapes.emplace_back(shape, from);
-            if (horizontal && s.fanShapes.back().MissesHorizontalRays()) s.fanShapes.pop_back();
-        });
+    auto takeBox = [&](const RayShape& shape) {
+        s.fanShapes.emplace_back(shape, from);
+        if (fan.horizontal && s.fanShapes.back().MissesHorizontalRays()) s.fanShapes.pop_back();
+    };
+    if (memo) {
+        // The answer is worked out from the rays, the start and these shapes alone: when they
+        // are all as last time, so is the answer.
+        for (const btCollisionObject* object : s.objects) {
+            ForEachRayShape(object, mask,
+                            [&](const RayShape& shape) { s.shapes.push_back(shape); });
+        }
+        if (memo->answerKnown && fan.known && SameBits(memo->origin, origin) &&
+            SameShapes(memo->shapes, s.shapes)) {
+            out = memo->hits;
+            return;
+        }
+        for (const RayShape& shape : s.shapes) {
+            if (shape.kind == RayShape::Kind::Box) takeBox(shape);
+        }
+        for (const RayShape& shape : s.shapes) {
+            if (shape.kind != RayShape::Kind::Box) s.fanShapes.emplace_back(shape, from);
+        }
+    } else {
+        // Boxes are prepared straight away, without a copy in shapes.
+        for (const btCollisionObject* object : s.objects) {
+            ForEachRayShape(object, mask, [&](const RayShape& shape) {
+                if (shape.kind == RayShape::Kind::Box) {
+                    takeBox(shape);
+                } else {
+                    s.shapes.push_back(shape);
+                }
+            });
+        }
+        for (const RayShape& shape : s.shapes) s.fanShapes.emplace_back(shape, from);
     }
-    for (const RayShape& shape : s.shapes) s.fanShapes.emplace_back(shape, from);
-    if (s.fanShapes.empty()) return;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (made[i] && !MakeRay(origin, direction[i], maxDistance, fanRays[i])) made[i] = 0;
+    if (!s.fanShapes.empty()) CastFanRays(origin, fan, length, out);
+    if (memo) {
+        memo->answerKnown = fan.known;
+        memo->origin = origin;
+        memo->shapes = s.shapes;
+        memo->hits = out;
     }
+}
+
+void PhysicsWorld::Impl::CastFanRays(const Vector3& origin, const FanRays& fan, float length,
+                                     std::vector<std::optional<RayHit>>& out) {
+    RayScratch& s = rays;
     s.fanOrder.clear();
     for (RayFanShape& shape : s.fanShapes) s.fanOrder.push_back(&shape);
     std::sort(s.fanOrder.begin(), s.fanOrder.end(), [](const RayFanShape* a, const RayFanShape* b) {
@@ -271,13 +344,19 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
 
     RayFanShape* const* first = s.fanOrder.data();
     RayFanShape* const* last = first + s.fanOrder.size();
+    const std::size_t count = fan.made.size();
+    const char* made = fan.made.data();
+    const glm::dvec3* units = fan.units.data();
     std::optional<RayHit>* hits = out.data();
     const RayFanShape* normalShape = nullptr;
     int normalFace = -1;
     glm::dvec3 normal(0.0);
+    QueryRay ray;
+    ray.from = glm::dvec3(origin);
+    ray.length = length;
     for (std::size_t i = 0; i < count; ++i) {
         if (!made[i]) continue;
-        const QueryRay& ray = fanRays[i];
+        ray.unit = units[i];
         bool found = false;
         ShapeHit best;
         ShapeHit hit;
@@ -346,8 +425,18 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector
 
 void PhysicsWorld::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                               float maxDistance, std::uint32_t layerMask, QueryTriggerPolicy policy,
-                              std::vector<std::optional<RayHit>>& out) const {
-    impl->CastFan(origin, directions, maxDistance, layerMask, policy, out);
+                              std::vector<std::optional<RayHit>>& out, RaycastFanMemo* memo) const {
+    if (memo && !memo->data_) memo->data_ = std::make_unique<RaycastFanMemo::Data>();
+    impl->CastFan(origin, directions, maxDistance, layerMask, policy, out,
+                  memo ? memo->data_.get() : nullptr);
+}
+
+RaycastFanMemo::RaycastFanMemo() = default;
+RaycastFanMemo::~RaycastFanMemo() = default;
+RaycastFanMemo::RaycastFanMemo(const RaycastFanMemo&) {}
+RaycastFanMemo& RaycastFanMemo::operator=(const RaycastFanMemo& other) {
+    if (this != &other) data_.reset();
+    return *this;
 }
 
 std::vector<std::uint64_t> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,

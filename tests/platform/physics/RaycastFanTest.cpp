@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -208,7 +209,7 @@ private:
     static constexpr float Extent = 7.0f;
 
     Vector3 Add(const ColliderDesc& d) {
-        world.AddCollider(d);
+        handles[d.userId] = world.AddCollider(d);
         return d.body.IsSet() ? world.GetPose(d.body).position : d.pose.position;
     }
 
@@ -217,6 +218,17 @@ private:
     std::vector<Vector3> centers;
     std::uint64_t nextId = 1;
     bool grid = false;
+
+public:
+    // Each collider added, by id.
+    std::map<std::uint64_t, ColliderHandle> handles;
+
+    // A new collider, static or on no body, at position.
+    void AddAt(const Vector3& position) {
+        ColliderDesc d = AnyCollider({});
+        d.pose.position = position;
+        Add(d);
+    }
 };
 
 using RaycastFanTest = PhysicsScene;
@@ -245,6 +257,114 @@ TEST_F(RaycastFanTest, MatchesSeparateRaycastsOverRandomScenes) {
     // The scenes must exercise both outcomes, or the comparison proves little.
     EXPECT_GT(hits, rays / 5);
     EXPECT_LT(hits, rays - rays / 5);
+}
+
+TEST_F(RaycastFanTest, AFanWithAMemoGivesWhatAFanWithoutOneGivesWhateverChangesBetweenFans) {
+    // One memo through a run of fans, with one change or none before each: the scene (a collider
+    // moved into a ray, added there, removed, put on another layer, disabled, bodies stepped,
+    // triggers turned on or off) or the query (the start, a direction, the reach, the mask).
+    int reused = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        PhysicsWorld sceneWorld;
+        RandomScene scene(sceneWorld, seed);
+        scene.Build();
+        RaycastFanMemo memo;
+        Vector3 origin = scene.AnyOrigin();
+        auto directions = scene.AnyDirections(origin);
+        float distance = scene.Chance(0.8f) ? scene.Uniform(3, 12) : scene.AnyDistance();
+        std::uint32_t mask = scene.AnyMask();
+        const QueryTriggerPolicy policy = scene.AnyPolicy();
+        Hits before;
+        for (int round = 0; round < 12; ++round) {
+            Hits plain;
+            sceneWorld.RaycastFan(origin, directions, distance, mask, policy, plain);
+            // A ray that meets something and the collider it meets, to change.
+            std::size_t ray = static_cast<std::size_t>(scene.Int(0, int(directions.size()) - 1));
+            std::optional<ColliderHandle> met;
+            for (std::size_t k = 0; k < plain.size(); ++k) {
+                if (plain[(ray + k) % plain.size()]) {
+                    ray = (ray + k) % plain.size();
+                    met = scene.handles.at(plain[ray]->colliderId);
+                    break;
+                }
+            }
+            const Vector3 inRay =
+                origin + directions[ray] * scene.Uniform(0.5f, std::min(distance, 10.0f));
+            std::string change = "none";
+            switch (round == 0 ? 0 : scene.Int(0, 11)) {
+                case 1:
+                    if (met) {
+                        PhysicsPose pose = sceneWorld.GetColliderPose(*met);
+                        pose.position += Vector3(0.05f, 0, -0.05f);
+                        sceneWorld.SetColliderPose(*met, pose);
+                        change = "moved";
+                    }
+                    break;
+                case 2:
+                    scene.AddAt(inRay);
+                    change = "added";
+                    break;
+                case 3:
+                    if (met) {
+                        sceneWorld.RemoveCollider(*met);
+                        change = "removed";
+                    }
+                    break;
+                case 4:
+                    if (met) {
+                        sceneWorld.SetColliderLayer(*met, scene.Int(0, 5));
+                        change = "layer";
+                    }
+                    break;
+                case 5:
+                    if (met) {
+                        sceneWorld.SetColliderEnabled(*met, false);
+                        change = "disabled";
+                    }
+                    break;
+                case 6:
+                    sceneWorld.Step(Dt);
+                    change = "stepped";
+                    break;
+                case 7:
+                    sceneWorld.SetQueriesHitTriggers(!sceneWorld.GetQueriesHitTriggers());
+                    change = "triggers";
+                    break;
+                case 8:
+                    origin.x = std::nextafter(origin.x, 100.0f);
+                    change = "start";
+                    break;
+                case 9:
+                    directions[ray] = glm::normalize(directions[ray] + Vector3(0.01f, 0, 0));
+                    change = "direction";
+                    break;
+                case 10:
+                    distance = scene.Chance(0.5f) ? distance * 0.5f : scene.AnyDistance();
+                    mask = scene.Chance(0.5f) ? mask : scene.AnyMask();
+                    change = "reach or mask";
+                    break;
+                default:
+                    break;
+            }
+            Hits withMemo(2);
+            sceneWorld.RaycastFan(origin, directions, distance, mask, policy, withMemo, &memo);
+            sceneWorld.RaycastFan(origin, directions, distance, mask, policy, plain);
+            const std::string where = "seed " + std::to_string(seed) + " round " +
+                                      std::to_string(round) + " after " + change;
+            ASSERT_EQ(withMemo.size(), plain.size()) << where;
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                const bool same = plain[i].has_value() == withMemo[i].has_value() &&
+                                  (!plain[i] || (plain[i]->colliderId == withMemo[i]->colliderId &&
+                                                 plain[i]->distance == withMemo[i]->distance &&
+                                                 plain[i]->point == withMemo[i]->point &&
+                                                 plain[i]->normal == withMemo[i]->normal));
+                ASSERT_TRUE(same) << where << " ray " << i << ": without a memo "
+                                  << Describe(plain[i]) << ", with one " << Describe(withMemo[i]);
+            }
+            if (change == "none" && round > 0) ++reused;
+        }
+    }
+    EXPECT_GT(reused, 100);  // the unchanged case, where the memo's answer is reused
 }
 
 TEST_F(RaycastFanTest, RayStartingInsideAColliderDoesNotReportIt) {
