@@ -133,8 +133,11 @@ struct FanRays {
     // Whether direction i gives a ray, and its unit direction.
     std::vector<char> made;
     std::vector<glm::dvec3> units;
-    // The far end less the start of each direction long enough to have one, for the fan's box.
-    std::vector<Vector3> ends;
+    // The least and the greatest coordinates of the far ends less the start, over the
+    // directions long enough to have one (none: both 0). Rounding is monotonic, so the start
+    // plus these gives the corners of the fan's box that the ends themselves give.
+    Vector3 endsMin{0.0f};
+    Vector3 endsMax{0.0f};
 };
 
 // Working memory of the ray queries, kept between calls so that they allocate nothing.

@@ -215,7 +215,9 @@ void PhysicsWorld::Impl::MakeFanRays(const std::vector<Vector3>& directions, flo
     fan.maxDistance = maxDistance;
     fan.made.assign(count, 0);
     fan.units.resize(count);
-    fan.ends.clear();
+    // The start itself is a corner of the box: the ends less the start are bounded by 0.
+    fan.endsMin = Vector3(0.0f);
+    fan.endsMax = Vector3(0.0f);
     fan.horizontal = true;
     bool refused = false;
     QueryRay ray;
@@ -232,7 +234,11 @@ void PhysicsWorld::Impl::MakeFanRays(const std::vector<Vector3>& directions, flo
         fan.horizontal = fan.horizontal && d.y == 0;
         // A direction too short to give a ray widens the box at most.
         const float size = glm::length(d);
-        if (size >= 1.0e-13f) fan.ends.push_back(d * (length / size));
+        if (size >= 1.0e-13f) {
+            const Vector3 end = d * (length / size);
+            fan.endsMin = glm::min(fan.endsMin, end);
+            fan.endsMax = glm::max(fan.endsMax, end);
+        }
         if (MakeRay(Vector3(0.0f), d, maxDistance, ray)) {
             fan.made[i] = 1;
             fan.units[i] = ray.unit;
@@ -265,13 +271,8 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     // The box around every ray's segment holds each object box a ray crosses. Its corners come
     // from single-precision ends, which lie within a few ten-millionths of the length and the
     // start's distance from the rays' own; the box is widened by far more than that.
-    btVector3 boxMin = ToBullet(origin);
-    btVector3 boxMax = boxMin;
-    for (const Vector3& end : fan.ends) {
-        const btVector3 to = ToBullet(origin + end);
-        boxMin.setMin(to);
-        boxMax.setMax(to);
-    }
+    const btVector3 boxMin = ToBullet(origin + fan.endsMin);
+    const btVector3 boxMax = ToBullet(origin + fan.endsMax);
     FlushAll();
 
     const float reach =
