@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -39,11 +40,11 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     const Vector3 origin = eye.GetPosition();
     const float heading = GetHeading(eye.GetForward());
 
-    vertices_.assign(count + 2, Vector3(0.0f));
     seen_.clear();
 
     // The directions depend only on the heading and the fan's shape, which stay the same while
     // a guard walks straight or stands.
+    bool sameDirections = true;
     if (directions_.size() != count + 1 || heading != lastHeading_ || settings.fov != lastFov_ ||
         settings.angleStep != lastAngleStep_) {
         directions_.resize(count + 1);
@@ -51,6 +52,7 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
         lastHeading_ = heading;
         lastFov_ = settings.fov;
         lastAngleStep_ = settings.angleStep;
+        sameDirections = false;
     }
     // The first ray of every direction in one world query; the second rays (walls behind a
     // seen entity) are only needed for a few directions and are cast one by one.
@@ -60,10 +62,22 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     auto holds = [](const auto& list, const Entity* e) {
         return std::any_of(list.begin(), list.end(), [e](const auto& x) { return x == e; });
     };
-    // The eye's world-to-local matrix, inverted once per sweep and again only when an enter
-    // handler or a second cast may have moved the eye, rather than once per ray.
+    // Each ray is drawn in the eye's space as it is when the ray has been examined: an enter
+    // handler or a second cast may move the eye. The vertices are worked out after the rays,
+    // those before such a move when it happens, and with the eye's matrix inverted once for
+    // each stretch rather than once per ray.
+    lengths_.resize(count + 1);
     Matrix4 eyeToWorld = eye.GetLocalToWorld();
-    Matrix4 worldToEye = glm::inverse(eyeToWorld);
+    std::size_t drawn = 0;
+    auto draw = [&](std::size_t end) {
+        if (drawn == 0) vertices_.assign(count + 2, Vector3(0.0f));
+        const Matrix4 worldToEye = glm::inverse(eyeToWorld);
+        for (; drawn < end; ++drawn) {
+            vertices_[drawn + 1] =
+                Vector3(worldToEye * Vector4(origin + directions_[drawn] * lengths_[drawn], 1.0f));
+        }
+    };
+    bool eyeMoved = false;
     for (int i = 0; i <= rays; ++i) {
         const Vector3& d = directions_[i];
         float length = settings.distance;
@@ -81,15 +95,15 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
                     length = wall.distance;
                 }
                 if (eye.GetLocalToWorld() != eyeToWorld) {
+                    draw(static_cast<std::size_t>(i));
                     eyeToWorld = eye.GetLocalToWorld();
-                    worldToEye = glm::inverse(eyeToWorld);
+                    eyeMoved = true;
                 }
             }
             // An entity on a blocking layer stops the drawn ray at itself, seen or not.
             if (settings.blocksVision & bit) length = hit->distance;
         }
-        vertices_[static_cast<std::size_t>(i) + 1] =
-            Vector3(worldToEye * Vector4(origin + d * length, 1.0f));
+        lengths_[static_cast<std::size_t>(i)] = length;
     }
 
     // The entities appended by this sweep's enters are in seen_, so they never exit here.
@@ -105,23 +119,42 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
         for (Entity* e : seen_) objectsInSight.emplace_back(e);
     }
 
-    mesh.SwapVertices(vertices_);
+    // Unchanged since this sweep last set it (a handler may have changed it), the mesh holds
+    // the uv and triangles for kept_.rays and the vertices drawn from kept_'s eye, start and
+    // lengths, with directions_ if they were not made again.
+    const bool ours = &mesh == kept_.mesh && mesh.GetVersion() == kept_.version;
+    if (!ours || !sameDirections || eyeMoved || kept_.rays != rays ||
+        !SameBits(kept_.origin, origin) || !SameBits(kept_.eyeToWorld, eyeToWorld) ||
+        std::memcmp(kept_.lengths.data(), lengths_.data(), lengths_.size() * sizeof(float)) != 0) {
+        draw(count + 1);
+        mesh.SwapVertices(vertices_);
+    }
     // The uv and the triangles stay the same from sweep to sweep; set again only when they are
-    // not (the first sweep, a change of rays).
-    const std::vector<Vector2>& uv = mesh.GetUV();
-    if (uv.size() != count + 2 ||
-        std::any_of(uv.begin(), uv.end(), [](const Vector2& t) { return t != Vector2(0.0f); })) {
-        mesh.SetUV(std::vector<Vector2>(count + 2, Vector2(0.0f)));
-    }
-    if (fanTriangles_.size() != count * 3) {
-        fanTriangles_.assign(count * 3, 0);
-        for (int i = 0; i < rays; ++i) {
-            fanTriangles_[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
-            fanTriangles_[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
+    // not (the first sweep, a change of rays, a change by someone else).
+    if (!ours || kept_.rays != rays) {
+        const std::vector<Vector2>& uv = mesh.GetUV();
+        if (uv.size() != count + 2 || std::any_of(uv.begin(), uv.end(), [](const Vector2& t) {
+                return t != Vector2(0.0f);
+            })) {
+            mesh.SetUV(std::vector<Vector2>(count + 2, Vector2(0.0f)));
         }
+        if (fanTriangles_.size() != count * 3) {
+            fanTriangles_.assign(count * 3, 0);
+            for (int i = 0; i < rays; ++i) {
+                fanTriangles_[static_cast<std::size_t>(i) * 3 + 1] = i + 1;
+                fanTriangles_[static_cast<std::size_t>(i) * 3 + 2] = i + 2;
+            }
+        }
+        // Compared as a whole (a memory compare) rather than index by index.
+        if (mesh.GetTriangles() != fanTriangles_) mesh.SetTriangles(fanTriangles_);
     }
-    // Compared as a whole (a memory compare) rather than index by index.
-    if (mesh.GetTriangles() != fanTriangles_) mesh.SetTriangles(fanTriangles_);
+    // A sweep whose eye moved while it ran drew its rays from more than one eye: nothing kept.
+    kept_.mesh = eyeMoved ? nullptr : &mesh;
+    kept_.version = mesh.GetVersion();
+    kept_.rays = rays;
+    kept_.origin = origin;
+    kept_.eyeToWorld = eyeToWorld;
+    kept_.lengths.swap(lengths_);
 }
 
 }  // namespace nw

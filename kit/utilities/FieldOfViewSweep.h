@@ -75,6 +75,19 @@ private:
     float lastAngleStep_ = 0;
     // The fan's triangles for the present number of rays.
     std::vector<int> fanTriangles_;
+    // Each ray's drawn length in this sweep.
+    std::vector<float> lengths_;
+    // What the last sweep left in its mesh, so that a sweep that would draw the same leaves
+    // it be.
+    struct Kept {
+        const Mesh* mesh = nullptr;  // none: nothing kept
+        std::uint64_t version = 0;   // the mesh's version after the sweep
+        int rays = -1;
+        Vector3 origin{0.0f};
+        Matrix4 eyeToWorld{1.0f};
+        std::vector<float> lengths;
+    };
+    Kept kept_;
     std::vector<std::optional<RaycastHit>> hits_;
     // What the world keeps of this cone's last fan.
     RaycastFanMemo fanMemo_;

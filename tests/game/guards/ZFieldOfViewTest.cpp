@@ -251,6 +251,44 @@ TEST_F(ZFieldOfViewTest, TheFanMeshFollowsAChangeOfRaysAndAnEyeTurnedByAnEnter) 
     EXPECT_NEAR(YawOf(mesh.GetVertices()[21]), 45.0f - 90.0f, Tolerance);
 }
 
+TEST_F(ZFieldOfViewTest, AStillEyesMeshFollowsMovingWallsChangesByOthersAndARollMidSweep) {
+    // A sweep that would draw what the mesh already holds leaves the mesh be; the mesh must
+    // still follow a wall that moves, a change made to it by someone else, and an eye rolled
+    // about its forward axis by an enter handler (same heading, same start, same lengths).
+    ZFieldOfView& eye = MakeEye();
+    Entity& wall = MakeBox("Wall", Wall, {0, 1, 6.5f}, {40, 2, 1});
+    engine.RunFrames(2);
+    Mesh& mesh = *eye.GetFovMesh();
+    EXPECT_NEAR(Middle(eye).z, 6.0f, Tolerance);
+
+    wall.GetTransform().SetPosition({0, 1, 4.5f});
+    engine.RunFrames(1);
+    EXPECT_NEAR(Middle(eye).z, 4.0f, Tolerance);
+
+    mesh.SetTriangles({});
+    mesh.SetUV({});
+    mesh.SetVertices({});
+    engine.RunFrames(1);
+    ASSERT_EQ(mesh.GetVertices().size(), 22u);
+    EXPECT_NEAR(Middle(eye).z, 4.0f, Tolerance);
+    EXPECT_EQ(mesh.GetUV(), std::vector<Vector2>(22, Vector2(0)));
+    ASSERT_EQ(mesh.GetTriangles().size(), 60u);
+    EXPECT_EQ(mesh.GetTriangles()[59], 21);
+
+    // Rolled a quarter turn as the target comes into sight at the middle ray: the rays before
+    // it were drawn unrolled. On the next sweep nothing else differs, and every ray must be
+    // drawn in the rolled eye's space, where the fan lies in the local y-z plane.
+    eye.OnSightEnter.AddListener([&eye](Entity*) {
+        eye.GetTransform().SetEulerAngles({0, 0, 90});
+    });
+    MakeBox("Target", Seen, {0, 1, 3}, {0.3f, 2, 0.3f});
+    engine.RunFrames(1);
+    ASSERT_EQ(journal, std::vector<std::string>{"Enter Target"});
+    EXPECT_GT(std::fabs(mesh.GetVertices()[1].x), 1.0f);
+    engine.RunFrames(1);
+    for (int k = 1; k <= 21; ++k) EXPECT_NEAR(mesh.GetVertices()[k].x, 0.0f, Tolerance) << k;
+}
+
 TEST_F(ZFieldOfViewTest, DisabledConeNeitherSweepsNorReports) {
     ZFieldOfView& eye = MakeEye();
     Entity& target = MakeBox("Target", Seen, {0, 1, 5}, {0.5f, 2, 0.5f});
