@@ -99,32 +99,31 @@ void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& dire
     static std::vector<std::optional<RayHit>> rays;
     physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
                                    rays, memo);
-    // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray.
+    // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray (out
+    // keeps its size, so last stays valid).
     std::uint64_t lastId = 0;
-    RaycastHit last;
-    bool lastFound = false;
+    const RaycastHit* last = nullptr;
     for (std::size_t i = 0; i < rays.size(); ++i) {
         if (!rays[i]) continue;
-        RaycastHit hit;
-        if (lastFound && rays[i]->colliderId == lastId) {
-            hit = last;
-            hit.point = rays[i]->point;
-            hit.normal = rays[i]->normal;
-            hit.distance = rays[i]->distance;
-            out[i] = hit;
+        const RayHit& ray = *rays[i];
+        if (last && ray.colliderId == lastId) {
+            RaycastHit& hit = out[i].emplace(*last);
+            hit.point = ray.point;
+            hit.normal = ray.normal;
+            hit.distance = ray.distance;
+            last = &hit;
             continue;
         }
-        if (ToHit(*physics, *rays[i], hit)) {
-            lastId = rays[i]->colliderId;
-            last = hit;
-            lastFound = true;
-            out[i] = hit;
+        RaycastHit hit;
+        if (ToHit(*physics, ray, hit)) {
+            lastId = ray.colliderId;
+            last = &out[i].emplace(hit);
             continue;
         }
         // As in Raycast: a collider that has just left the world gives way to the next hit.
-        for (const RayHit& ray : physics->GetWorld().RaycastAll(origin, directions[i], maxDistance,
-                                                                layerMask, ToPolicy(query))) {
-            if (ToHit(*physics, ray, hit)) {
+        for (const RayHit& next : physics->GetWorld().RaycastAll(origin, directions[i], maxDistance,
+                                                                 layerMask, ToPolicy(query))) {
+            if (ToHit(*physics, next, hit)) {
                 out[i] = hit;
                 break;
             }
