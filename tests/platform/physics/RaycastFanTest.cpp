@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -260,9 +262,10 @@ TEST_F(RaycastFanTest, MatchesSeparateRaycastsOverRandomScenes) {
 }
 
 TEST_F(RaycastFanTest, AFanWithAMemoGivesWhatAFanWithoutOneGivesWhateverChangesBetweenFans) {
-    // One memo through a run of fans, with one change or none before each: the scene (a collider
-    // moved into a ray, added there, removed, put on another layer, disabled, bodies stepped,
-    // triggers turned on or off) or the query (the start, a direction, the reach, the mask).
+    // One memo through a run of fans, with one change or none before each: to the scene (the
+    // collider a ray meets moved a little, removed, put on another layer or disabled; a
+    // collider added in a ray's way; bodies stepped; triggers turned on or off) or to the query
+    // (the start by one step of float, a direction, the reach or the mask).
     int reused = 0;
     for (unsigned seed = 1; seed <= 300; ++seed) {
         PhysicsWorld sceneWorld;
@@ -274,13 +277,44 @@ TEST_F(RaycastFanTest, AFanWithAMemoGivesWhatAFanWithoutOneGivesWhateverChangesB
         float distance = scene.Chance(0.8f) ? scene.Uniform(3, 12) : scene.AnyDistance();
         std::uint32_t mask = scene.AnyMask();
         const QueryTriggerPolicy policy = scene.AnyPolicy();
-        Hits before;
+        // A ray, the collider it meets if any, and a point in its way, picked for each round.
+        std::size_t ray = 0;
+        std::optional<ColliderHandle> met;
+        Vector3 inRay(0.0f);
+        struct Change {
+            const char* what;
+            bool needsMet;
+            std::function<void()> apply;
+        };
+        const Change changes[] = {
+            {"none", false, [] {}},
+            {"moved", true,
+             [&] {
+                 PhysicsPose pose = sceneWorld.GetColliderPose(*met);
+                 pose.position += Vector3(0.05f, 0, -0.05f);
+                 sceneWorld.SetColliderPose(*met, pose);
+             }},
+            {"added", false, [&] { scene.AddAt(inRay); }},
+            {"removed", true, [&] { sceneWorld.RemoveCollider(*met); }},
+            {"layer", true, [&] { sceneWorld.SetColliderLayer(*met, scene.Int(0, 5)); }},
+            {"disabled", true, [&] { sceneWorld.SetColliderEnabled(*met, false); }},
+            {"stepped", false, [&] { sceneWorld.Step(Dt); }},
+            {"triggers", false,
+             [&] { sceneWorld.SetQueriesHitTriggers(!sceneWorld.GetQueriesHitTriggers()); }},
+            {"start", false, [&] { origin.x = std::nextafter(origin.x, 100.0f); }},
+            {"direction", false,
+             [&] { directions[ray] = glm::normalize(directions[ray] + Vector3(0.01f, 0, 0)); }},
+            {"reach or mask", false,
+             [&] {
+                 distance = scene.Chance(0.5f) ? distance * 0.5f : scene.AnyDistance();
+                 mask = scene.Chance(0.5f) ? mask : scene.AnyMask();
+             }},
+        };
         for (int round = 0; round < 12; ++round) {
             Hits plain;
             sceneWorld.RaycastFan(origin, directions, distance, mask, policy, plain);
-            // A ray that meets something and the collider it meets, to change.
-            std::size_t ray = static_cast<std::size_t>(scene.Int(0, int(directions.size()) - 1));
-            std::optional<ColliderHandle> met;
+            ray = static_cast<std::size_t>(scene.Int(0, int(directions.size()) - 1));
+            met.reset();
             for (std::size_t k = 0; k < plain.size(); ++k) {
                 if (plain[(ray + k) % plain.size()]) {
                     ray = (ray + k) % plain.size();
@@ -288,69 +322,16 @@ TEST_F(RaycastFanTest, AFanWithAMemoGivesWhatAFanWithoutOneGivesWhateverChangesB
                     break;
                 }
             }
-            const Vector3 inRay =
-                origin + directions[ray] * scene.Uniform(0.5f, std::min(distance, 10.0f));
-            std::string change = "none";
-            switch (round == 0 ? 0 : scene.Int(0, 11)) {
-                case 1:
-                    if (met) {
-                        PhysicsPose pose = sceneWorld.GetColliderPose(*met);
-                        pose.position += Vector3(0.05f, 0, -0.05f);
-                        sceneWorld.SetColliderPose(*met, pose);
-                        change = "moved";
-                    }
-                    break;
-                case 2:
-                    scene.AddAt(inRay);
-                    change = "added";
-                    break;
-                case 3:
-                    if (met) {
-                        sceneWorld.RemoveCollider(*met);
-                        change = "removed";
-                    }
-                    break;
-                case 4:
-                    if (met) {
-                        sceneWorld.SetColliderLayer(*met, scene.Int(0, 5));
-                        change = "layer";
-                    }
-                    break;
-                case 5:
-                    if (met) {
-                        sceneWorld.SetColliderEnabled(*met, false);
-                        change = "disabled";
-                    }
-                    break;
-                case 6:
-                    sceneWorld.Step(Dt);
-                    change = "stepped";
-                    break;
-                case 7:
-                    sceneWorld.SetQueriesHitTriggers(!sceneWorld.GetQueriesHitTriggers());
-                    change = "triggers";
-                    break;
-                case 8:
-                    origin.x = std::nextafter(origin.x, 100.0f);
-                    change = "start";
-                    break;
-                case 9:
-                    directions[ray] = glm::normalize(directions[ray] + Vector3(0.01f, 0, 0));
-                    change = "direction";
-                    break;
-                case 10:
-                    distance = scene.Chance(0.5f) ? distance * 0.5f : scene.AnyDistance();
-                    mask = scene.Chance(0.5f) ? mask : scene.AnyMask();
-                    change = "reach or mask";
-                    break;
-                default:
-                    break;
-            }
+            inRay = origin + directions[ray] * scene.Uniform(0.5f, std::min(distance, 10.0f));
+            const int pick = round == 0 ? 0 : scene.Int(0, int(std::size(changes)) - 1);
+            const Change& change = changes[changes[pick].needsMet && !met ? 0 : pick];
+            change.apply();
+
             Hits withMemo(2);
             sceneWorld.RaycastFan(origin, directions, distance, mask, policy, withMemo, &memo);
             sceneWorld.RaycastFan(origin, directions, distance, mask, policy, plain);
             const std::string where = "seed " + std::to_string(seed) + " round " +
-                                      std::to_string(round) + " after " + change;
+                                      std::to_string(round) + " after " + change.what;
             ASSERT_EQ(withMemo.size(), plain.size()) << where;
             for (std::size_t i = 0; i < plain.size(); ++i) {
                 const bool same = plain[i].has_value() == withMemo[i].has_value() &&
@@ -361,7 +342,7 @@ TEST_F(RaycastFanTest, AFanWithAMemoGivesWhatAFanWithoutOneGivesWhateverChangesB
                 ASSERT_TRUE(same) << where << " ray " << i << ": without a memo "
                                   << Describe(plain[i]) << ", with one " << Describe(withMemo[i]);
             }
-            if (change == "none" && round > 0) ++reused;
+            if (&change == &changes[0] && round > 0) ++reused;
         }
     }
     EXPECT_GT(reused, 100);  // the unchanged case, where the memo's answer is reused
