@@ -111,24 +111,37 @@ public:
             op.argKind = op.args[0].kind;
             op.argType = op.args[0].type;
         }
+        using Member = R (T::*)(A...);
         if constexpr (sizeof...(A) == 0) {
-            op.call = [fn](Object& target, const Value&) { (static_cast<T&>(target).*fn)(); };
+            op.call = {[](const auto& self, Object& target, const Value&) {
+                           (static_cast<T&>(target).*self.template GetMember<Member>())();
+                       },
+                       fn};
         } else if constexpr (sizeof...(A) == 1) {
-            op.call = [fn](Object& target, const Value& arg) {
-                (static_cast<T&>(target).*fn)(ArgFromValue<A...>(arg));
-            };
+            op.call = {[](const auto& self, Object& target, const Value& arg) {
+                           (static_cast<T&>(target).*
+                            self.template GetMember<Member>())(ArgFromValue<A...>(arg));
+                       },
+                       fn};
         }
-        op.callWithArgs = [fn](Object& target, const std::vector<Value>& args) {
-            CallWithValues(fn, static_cast<T&>(target), args, std::index_sequence_for<A...>{});
-        };
+        op.callWithArgs = {[](const auto& self, Object& target, const std::vector<Value>& args) {
+                               CallWithValues(self.template GetMember<Member>(),
+                                              static_cast<T&>(target), args,
+                                              std::index_sequence_for<A...>{});
+                           },
+                           fn};
         info_.AddOp(std::move(op));
         return *this;
     }
     // A frame routine that may be started by name.
     TypeBuilder& Routine(std::string name, nw::Routine (T::*fn)()) {
+        using Member = nw::Routine (T::*)();
         OpInfo op;
         op.name = std::move(name);
-        op.routine = [fn](Object& target) { return (static_cast<T&>(target).*fn)(); };
+        op.routine = {[](const auto& self, Object& target) {
+                          return (static_cast<T&>(target).*self.template GetMember<Member>())();
+                      },
+                      fn};
         info_.AddOp(std::move(op));
         return *this;
     }

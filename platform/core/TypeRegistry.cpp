@@ -176,11 +176,13 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeInfo::Kind kind,
                             const TypeInfo* base) {
-    if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
+    // One search of each map: a type's slot is taken before its info is made.
+    auto [slot, added] = byType_.try_emplace(type, nullptr);
+    if (!added) return *slot->second;
     auto info = std::make_unique<TypeInfo>(name, kind, base);
     TypeInfo& ref = *info;
-    byName_[name] = std::move(info);
-    byType_[type] = &ref;
+    slot->second = &ref;
+    byName_.insert_or_assign(std::move(name), std::move(info));
     return ref;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/FramePhases.h"
@@ -104,6 +106,38 @@ struct OpArg {
     bool isEnum = false;
 };
 
+// One way of calling a registered operation: a function shared by every operation of the
+// same signature on the same type, and the type's member function it calls, kept here (as
+// FieldInfo keeps its member). Empty when the operation cannot be called this way.
+template <class Signature>
+class OpCall;
+template <class R, class... A>
+class OpCall<R(A...)> {
+public:
+    using Thunk = R (*)(const OpCall& self, A... args);
+
+    OpCall() = default;
+    template <class M>
+    OpCall(Thunk thunk, M member) : thunk_(thunk) {
+        static_assert(sizeof(M) <= sizeof(member_) && std::is_trivially_copyable_v<M>);
+        std::memcpy(member_, &member, sizeof(M));
+    }
+    explicit operator bool() const { return thunk_ != nullptr; }
+    R operator()(A... args) const { return thunk_(*this, std::forward<A>(args)...); }
+    // The member function given at construction, as its own type M.
+    template <class M>
+    M GetMember() const {
+        M member;
+        std::memcpy(&member, member_, sizeof(M));
+        return member;
+    }
+
+private:
+    Thunk thunk_ = nullptr;
+    // A pointer to a member function is two words.
+    alignas(std::uintptr_t) unsigned char member_[2 * sizeof(std::uintptr_t)] = {};
+};
+
 struct OpInfo {
     std::string name;
     // The first argument (None for an operation without arguments).
@@ -113,11 +147,11 @@ struct OpInfo {
     // Every argument, in order (empty for none).
     std::vector<OpArg> args;
     // Calls an operation of no or one argument (arg is ignored without one).
-    std::function<void(Object& target, const Value& arg)> call;
+    OpCall<void(Object& target, const Value& arg)> call;
     // Calls an operation of any number of arguments; args holds one value per argument.
-    std::function<void(Object& target, const std::vector<Value>& args)> callWithArgs;
+    OpCall<void(Object& target, const std::vector<Value>& args)> callWithArgs;
     // Set for operations that are frame routines (no argument).
-    std::function<Routine(Object& target)> routine;
+    OpCall<Routine(Object& target)> routine;
 
     // Number of arguments.
     std::size_t GetArity() const { return args.size(); }
@@ -244,7 +278,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-    std::map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, EnumInfo> enums_;
 };
 

@@ -114,5 +114,62 @@ TEST(FieldAccessTest, EveryFieldOperationReachesAMemberDeclaredInALaterBase) {
     EXPECT_EQ(type->FindField("label")->DescribeDefault(), "\"start\"");
 }
 
+// Operations whose member functions sit in a later base (the member pointer carries a
+// this-adjustment) or are virtual (it carries a table slot): every way of calling one
+// reaches the right function on the right part of the object.
+struct Tally {
+    void Set(int n) { total = n; }
+    void Add(int n, float scale) { total += static_cast<int>(static_cast<float>(n) * scale); }
+    int total = 0;
+};
+class Mover : public Component {
+public:
+    virtual void Bump() { bumps += 1; }
+    virtual Routine Run() {
+        ran = 1;
+        co_return;
+    }
+    int bumps = 0;
+    int ran = 0;
+};
+class Machine : public Padding, public Mover, public Tally {
+public:
+    void Bump() override { bumps += 10; }
+    Routine Run() override {
+        ran = 2;
+        co_return;
+    }
+};
+
+TEST(FieldAccessTest, OperationsReachMemberFunctionsOfLaterBasesAndOverrides) {
+    RegisterType<Mover, Component>("FieldAccessMover")
+        .Op("Bump", &Mover::Bump)
+        .Routine("Run", &Mover::Run);
+    RegisterType<Machine, Mover>("FieldAccessMachine")
+        .Op("Set", static_cast<void (Machine::*)(int)>(&Machine::Set))
+        .Op("Add", static_cast<void (Machine::*)(int, float)>(&Machine::Add));
+    TestEngine engine;
+    Machine* machine = Entity::Create("M").AddComponent<Machine>();
+    const TypeInfo* type = machine->GetTypeInfo();
+    ASSERT_NE(type, nullptr);
+
+    type->FindOp("Bump")->call(*machine, Value());
+    EXPECT_EQ(machine->bumps, 10);
+    type->FindOp("Set")->call(*machine, Value(4));
+    EXPECT_EQ(machine->total, 4);
+    type->FindOp("Set")->callWithArgs(*machine, {Value(6)});
+    EXPECT_EQ(machine->total, 6);
+    type->FindOp("Add")->callWithArgs(*machine, {Value(3), Value(2.0f)});
+    EXPECT_EQ(machine->total, 12);
+    // Two arguments: there is no call with one value.
+    EXPECT_FALSE(type->FindOp("Add")->call);
+    EXPECT_FALSE(type->FindOp("Bump")->routine);
+
+    machine->StartRoutine("Run");
+    engine.RunFrames(1);
+    EXPECT_EQ(machine->ran, 2);
+    EXPECT_EQ(machine->filler[0], 1.0);
+}
+
 }  // namespace
 }  // namespace nw::test
