@@ -38,7 +38,14 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
     const int rays = std::max(settings.rays, 0);
     const std::size_t count = static_cast<std::size_t>(rays);
     const Vector3 origin = eye.GetPosition();
-    const float heading = GetHeading(eye.GetForward());
+    // The heading is worked out again only when the eye has turned.
+    const Vector3 forward = eye.GetForward();
+    if (!headingKnown_ || !SameBits(forward, headingForward_)) {
+        heading_ = GetHeading(forward);
+        headingForward_ = forward;
+        headingKnown_ = true;
+    }
+    const float heading = heading_;
 
     seen_.clear();
 

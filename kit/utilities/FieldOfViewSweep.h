@@ -69,6 +69,10 @@ private:
     // Kept between sweeps so that a sweep allocates no ray or vertex buffers.
     std::vector<Vector3> directions_;
     std::vector<Vector3> vertices_;
+    // The eye's heading and the forward direction it was worked out from.
+    bool headingKnown_ = false;
+    Vector3 headingForward_{0.0f};
+    float heading_ = 0;
     // What directions_ were made for.
     float lastHeading_ = 0;
     float lastFov_ = 0;
