@@ -66,11 +66,12 @@ bool CheckLayer(int layer, const std::string& operation) {
 
 PhysicsWorld::Impl::Impl() {
     // Bullet's default pools hold 4,096 contact manifolds and pair algorithms and are touched
-    // page by page when made, a cost every level start pays; a shipped level keeps a few
-    // dozen pairs, and Bullet allocates beyond a full pool on its own.
+    // page by page when made, a cost every level start pays. The shipped levels' scripted
+    // runs peak at 10 manifolds and 25 overlapping pairs, and Bullet allocates beyond a full
+    // pool on its own.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 32;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<ServiceDispatcher>(configuration.get());
     dispatcher->setNearCallback(&NearCallback);

@@ -47,6 +47,27 @@ TEST_F(PhysicsBodies, FallingBodyComesToRestOnStaticBox) {
     }
 }
 
+// Bullet's contact pools are kept small (a level start clears them); a world with more
+// touching pairs than they hold must still resolve every contact.
+TEST_F(PhysicsBodies, MorePairsThanThePoolsHoldAllCollide) {
+    PhysicsWorld w;
+    w.AddCollider(Box(999, {0, -0.5f, 0}, {100, 1, 100}));
+    std::vector<BodyHandle> bodies;
+    for (int i = 0; i < 80; ++i) {
+        BodyDesc bd;
+        bd.pose.position = {static_cast<float>(i % 10) * 3.0f, 1.0f,
+                            static_cast<float>(i / 10) * 3.0f};
+        bd.freezeRotationX = bd.freezeRotationY = bd.freezeRotationZ = true;
+        BodyHandle body = w.AddBody(bd);
+        ColliderDesc cd = Box(i + 1, {0, 0, 0}, {1, 1, 1});
+        cd.body = body;
+        w.AddCollider(cd);
+        bodies.push_back(body);
+    }
+    for (int i = 0; i < 100; ++i) w.Step(Dt);
+    for (BodyHandle body : bodies) EXPECT_NEAR(w.GetPose(body).position.y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsBodies, CompoundCentreOfMassFollowsTheSolidColliders) {
     BodyHandle body = Body({1, 0, 0}, false, false);
     world.AddCollider(Sphere(1, {0, 2, 0}, 0.5f, body));
