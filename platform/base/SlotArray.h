@@ -32,6 +32,7 @@ public:
         slot.live = true;
         slot.value = std::move(value);
         ++liveCount_;
+        ++changes_;
         return HandleType{index, slot.generation};
     }
 
@@ -48,6 +49,7 @@ public:
         if (++slot.generation == 0) slot.generation = 1;
         free_.push_back(handle.index);
         --liveCount_;
+        ++changes_;
         // Destroyed whole, in its members' usual order, before the slot gets an empty value.
         [[maybe_unused]] T gone = std::exchange(slot.value, T{});
         return true;
@@ -62,6 +64,8 @@ public:
     }
 
     int GetLiveCount() const { return liveCount_; }
+    // Grows with every Insert and Erase: while it holds, every handle finds what it found.
+    std::uint64_t GetChangeCount() const { return changes_; }
 
     // Calls f for every live value in slot order, which is the same for tables built alike.
     template <typename F>
@@ -94,6 +98,7 @@ private:
     std::deque<Slot> slots_;
     std::vector<std::uint32_t> free_;
     int liveCount_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace nw

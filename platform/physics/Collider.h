@@ -78,6 +78,9 @@ private:
     int layer_ = 0;          // layer given to the world
     bool worldTrigger_ = false;
     bool registered_ = false;
+    // handle_ as last found valid, at this world object change count (PhysicsSubsystem::IsLive).
+    ColliderHandle liveHandle_;
+    std::uint64_t liveAt_ = ~0ull;
     bool shapeChanged_ = false;
     bool failed_ = false;  // the fields were refused; retried after a change
 

@@ -80,8 +80,7 @@ Ref<Collider> PhysicsSubsystem::Lookup(std::uint64_t userId) const {
 
 Collider* PhysicsSubsystem::FindCollider(std::uint64_t userId) const {
     Collider* collider = Lookup(userId).Get();
-    return collider && collider->registered_ && world_.IsValid(collider->handle_) ? collider
-                                                                                  : nullptr;
+    return collider && collider->registered_ && IsLive(*collider) ? collider : nullptr;
 }
 
 // --- registration ----------------------------------------------------------------------------

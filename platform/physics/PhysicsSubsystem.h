@@ -89,6 +89,17 @@ private:
     void ApplySettings(const PhysicsSettings& settings);
     Ref<Collider> Lookup(std::uint64_t userId) const;
     Rigidbody* FindOwningBody(const Collider& collider) const;
+    // world_.IsValid(object.handle_) for a collider or body, remembered with the handle while
+    // the world adds and removes nothing, as only that changes the answer.
+    template <class T>
+    bool IsLive(T& object) const {
+        const std::uint64_t changes = world_.GetObjectChangeCount();
+        if (object.liveAt_ == changes && object.liveHandle_ == object.handle_) return true;
+        if (!world_.IsValid(object.handle_)) return false;
+        object.liveHandle_ = object.handle_;
+        object.liveAt_ = changes;
+        return true;
+    }
     void CreateBody(Rigidbody& body);
     void SyncAttachment(Collider& collider);
     void CreateWorldCollider(Collider& collider, Rigidbody* body);

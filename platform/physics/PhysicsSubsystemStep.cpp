@@ -38,7 +38,7 @@ void PhysicsSubsystem::OnFixedStep(float dt) {
 void PhysicsSubsystem::SyncColliders() {
     for (const Ref<Collider>& ref : colliders_) {
         Collider* c = ref.Get();
-        if (!c || !world_.IsValid(c->handle_)) continue;
+        if (!c || !IsLive(*c)) continue;
         const Entity& entity = c->GetEntity();
         const Transform& t = entity.GetTransform();
         if (entity.GetLayer() != c->layer_) {
@@ -72,7 +72,7 @@ void PhysicsSubsystem::SyncColliders() {
 void PhysicsSubsystem::PushBodies() {
     for (const Ref<Rigidbody>& ref : bodies_) {
         Rigidbody* body = ref.Get();
-        if (!body || !world_.IsValid(body->handle_)) continue;
+        if (!body || !IsLive(*body)) continue;
         if (body->isKinematic_) {
             if (body->hasMoveTarget_) {
                 world_.MoveBody(body->handle_, body->moveTarget_);
@@ -98,7 +98,7 @@ void PhysicsSubsystem::PullBodies() {
     // Parents first: writing a parent moves its children, which are then put right.
     for (const Ref<Rigidbody>& ref : bodies_) {
         Rigidbody* body = ref.Get();
-        if (!body || !world_.IsValid(body->handle_)) continue;
+        if (!body || !IsLive(*body)) continue;
         Transform& t = body->GetTransform();
         if (body->isKinematic_) {
             if (!body->hasMoveTarget_) continue;

@@ -118,6 +118,9 @@ public:
     void RemoveCollider(ColliderHandle collider);
     // True while the collider exists.
     bool IsValid(ColliderHandle collider) const;
+    // Grows whenever a body or a collider is added or removed: while it holds, IsValid gives
+    // every body and collider handle the answer it gave before.
+    std::uint64_t GetObjectChangeCount() const;
     // Enables or disables it; disabling ends its trigger pairs at the next Step.
     void SetColliderEnabled(ColliderHandle collider, bool enabled);
     // Whether the collider takes part; false for a stale handle.

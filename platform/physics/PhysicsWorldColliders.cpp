@@ -154,6 +154,10 @@ bool PhysicsWorld::IsValid(ColliderHandle collider) const {
     return impl->colliders.Get(collider) != nullptr;
 }
 
+std::uint64_t PhysicsWorld::GetObjectChangeCount() const {
+    return impl->bodies.GetChangeCount() + impl->colliders.GetChangeCount();
+}
+
 void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {
     Impl& w = *impl;
     ColliderData* c = w.colliders.Get(handle);

@@ -8,6 +8,8 @@
 // no interpolation: transforms change only in physics steps. Without an installed
 // PhysicsSubsystem the settings are only stored.
 
+#include <cstdint>
+
 #include "platform/base/Math.h"
 #include "platform/core/Component.h"
 #include "platform/physics/BodyHandle.h"
@@ -106,6 +108,9 @@ private:
     PhysicsPose moveTarget_;
     bool hasMoveTarget_ = false;
     bool registered_ = false;
+    // handle_ as last found valid, at this world object change count (PhysicsSubsystem::IsLive).
+    BodyHandle liveHandle_;
+    std::uint64_t liveAt_ = ~0ull;
     int depth_ = 0;  // number of ancestors, so that parents are written before children
 };
 

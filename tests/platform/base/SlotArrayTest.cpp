@@ -1,5 +1,6 @@
 #include "platform/base/SlotArray.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,19 @@ TEST(SlotArrayTest, HandlesGoStaleWhenErasedAndReusedSlotsGetNewGenerations) {
     EXPECT_EQ(*items.Get(a), "a");
     EXPECT_EQ(items.GetLiveCount(), 2);
 
+    // Every insert and erase moves the change count (a remembered answer of Get may hold
+    // only while it stays); lookups and a refused erase leave it.
+    const std::uint64_t changes = items.GetChangeCount();
     EXPECT_TRUE(items.Erase(a));
+    EXPECT_EQ(items.GetChangeCount(), changes + 1);
     EXPECT_FALSE(items.Erase(a));
     EXPECT_EQ(items.Get(a), nullptr);
     EXPECT_EQ(items.GetLiveCount(), 1);
+    EXPECT_EQ(items.GetChangeCount(), changes + 1);
 
     // The freed slot is reused, but the old handle still names nothing.
     const ItemHandle c = items.Insert("c");
+    EXPECT_EQ(items.GetChangeCount(), changes + 2);
     EXPECT_EQ(c.index, a.index);
     EXPECT_NE(c.generation, a.generation);
     EXPECT_EQ(items.Get(a), nullptr);
