@@ -60,17 +60,20 @@ void Component::SetActiveState(bool activeAndEnabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-    if (!IsActiveAndEnabled() || destroying_) {
-        Log::Warning(fmt::format("Routine {} couldn't be started because {} is not active.",
-                                 name.empty() ? "(unnamed)" : name, GetObjectName()));
-        return {};
-    }
+    if (!IsActiveAndEnabled() || destroying_) return RefuseRoutine(name);
     return Engine::Get().GetRoutines().Start(*this, std::move(routine), std::move(name));
 }
 
+// The usual start: with the refusal out of line, it sets up no string and no stack frame.
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled() || destroying_) return StartRoutine(std::move(routine), {});
+    if (!IsActiveAndEnabled() || destroying_) [[unlikely]] return RefuseRoutine({});
     return Engine::Get().GetRoutines().Start(*this, std::move(routine));
+}
+
+RoutineHandle Component::RefuseRoutine(std::string_view name) const {
+    Log::Warning(fmt::format("Routine {} couldn't be started because {} is not active.",
+                             name.empty() ? "(unnamed)" : name, GetObjectName()));
+    return {};
 }
 
 RoutineHandle Component::StartRoutine(const std::string& operationName) {

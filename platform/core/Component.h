@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/FramePhases.h"
 #include "platform/core/Object.h"
@@ -82,6 +83,8 @@ private:
     friend class LevelLoader;
     friend class RoutineScheduler;
     void SetActiveState(bool activeAndEnabled);
+    // Logs that a routine named name (empty: unnamed) was not started; returns no handle.
+    RoutineHandle RefuseRoutine(std::string_view name) const;
 
     Entity* entity_ = nullptr;
     bool enabled_ = true;

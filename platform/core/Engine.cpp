@@ -27,13 +27,9 @@
 
 namespace nw {
 
-namespace {
-Engine* g_current = nullptr;
-}
-
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
     TimeState::Get().Reset();
     Random::SetSeed(options_.seed);
     RegisterCoreTypes();
@@ -59,19 +55,12 @@ Engine::~Engine() {
     // Subsystems found earlier are not handed out while they go.
     subsystemsGeneration_ = NewSubsystemsGeneration();
     subsystems_.clear();
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::Get() {
-    if (!g_current) {
-        std::fputs("nightwire: no engine is running\n", stderr);
-        std::abort();
-    }
-    return *g_current;
-}
-
-Engine* Engine::TryGet() {
-    return g_current;
+void Engine::NoEngine() {
+    std::fputs("nightwire: no engine is running\n", stderr);
+    std::abort();
 }
 
 void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {

@@ -40,8 +40,11 @@ public:
     // A component that has not started yet was enabled: the next Start pass looks again.
     void NoteStartWanted() { startWanted_ = true; }
     // The running engine (aborts when there is none); TryGet returns nullptr instead.
-    static Engine& Get();
-    static Engine* TryGet();
+    static Engine& Get() {
+        if (!current_) [[unlikely]] NoEngine();
+        return *current_;
+    }
+    static Engine* TryGet() { return current_; }
 
     // Reads the build list, runs both start-up phases and loads the first scene (build
     // index firstScene). Returns false with error set when any of that fails.
@@ -93,6 +96,8 @@ public:
     void MoveToPersistent(Entity& root);
 
 private:
+    static inline Engine* current_ = nullptr;  // the newest engine alive; Get's answer
+    [[noreturn]] static void NoEngine();
     struct SubsystemMemo {
         std::uint64_t generation = 0;
         Subsystem* found = nullptr;

@@ -46,18 +46,6 @@ void Entity::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-Entity* Entity::GetParent() const {
-    Transform* p = transform_.GetParent();
-    return p ? &p->GetEntity() : nullptr;
-}
-
-bool Entity::IsActiveInHierarchy() const {
-    for (const Entity* e = this; e; e = e->GetParent()) {
-        if (!e->activeSelf_) return false;
-    }
-    return true;
-}
-
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

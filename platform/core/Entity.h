@@ -51,13 +51,21 @@ public:
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
-    Entity* GetParent() const;
+    Entity* GetParent() const {
+        Transform* p = transform_.GetParent();
+        return p ? &p->GetEntity() : nullptr;
+    }
     Scene& GetScene() const { return *scene_; }
 
     // The entity's own active flag.
     bool IsActiveSelf() const { return activeSelf_; }
     // Active itself and through every parent.
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const {
+        for (const Entity* e = this; e; e = e->GetParent()) {
+            if (!e->activeSelf_) return false;
+        }
+        return true;
+    }
     // Activates or deactivates; components are enabled/disabled (Awake on first activation).
     void SetActive(bool active);
     // True once Destroy was called on it or a parent (it goes at the end of the frame).

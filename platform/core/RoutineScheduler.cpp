@@ -189,9 +189,9 @@ void RoutineScheduler::Resume(Slot& s) {
     Run(s);
 }
 
-// Runs the routine until it next suspends or ends, then queues or finishes it. Inlined
-// into the phase loop: this is the whole cost of a resume.
-inline void RoutineScheduler::Run(Slot& s) {
+// Runs the routine until it next suspends or ends, then queues or finishes it. Always
+// inlined, into the phase loop and into Start: this is the whole cost of a resume.
+[[gnu::always_inline]] inline void RoutineScheduler::Run(Slot& s) {
     auto& promise = s.handle.promise();
     promise.waitKind = WaitKind::None;
     ++s.waits;  // its queued entry is spent
@@ -199,8 +199,7 @@ inline void RoutineScheduler::Run(Slot& s) {
     s.handle.resume();
     s.running = false;
     if (s.handle.done()) [[unlikely]] {
-        if (promise.error) Fail(s, promise);
-        Finish(s);
+        End(s, promise);
     } else if (s.stopped) [[unlikely]] {
         Finish(s);
     } else if (promise.waitKind == WaitKind::NextFrame) [[likely]] {
@@ -270,6 +269,31 @@ inline void RoutineScheduler::Release(Slot& s) {
     free_.push_back(&s);
 }
 
+// A routine whose resume returned at its end. Most have no child, parent or waiters and
+// end here, inline; the others take Finish's general path.
+inline void RoutineScheduler::End(Slot& s, Routine::promise_type& promise) {
+    if (promise.error || s.child || s.parent || !s.waiters.empty()) [[unlikely]] {
+        if (promise.error) Fail(s, promise);
+        Finish(s);
+        return;
+    }
+    s.stopped = true;
+    ++s.waits;
+    Unlink(s);
+    Release(s);
+}
+
+// Takes the slot out of its owner's list.
+inline void RoutineScheduler::Unlink(Slot& s) {
+    if (s.ownerPrev) {
+        s.ownerPrev->ownerNext = s.ownerNext;
+    } else if (Component* owner = OwnerOf(s)) {
+        owner->routineHead_ = s.ownerNext;
+    }
+    if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = nullptr;
+}
+
 void RoutineScheduler::Finish(Slot& s) {
     if (!s.handle) return;
     s.stopped = true;
@@ -285,13 +309,7 @@ void RoutineScheduler::Finish(Slot& s) {
         if (s.parent->child == &s) s.parent->child = nullptr;
         s.parent = nullptr;
     }
-    if (s.ownerPrev) {
-        s.ownerPrev->ownerNext = s.ownerNext;
-    } else if (Component* owner = OwnerOf(s)) {
-        owner->routineHead_ = s.ownerNext;
-    }
-    if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
-    s.ownerPrev = s.ownerNext = nullptr;
+    Unlink(s);
     if (s.waiters.empty()) {
         Release(s);
         return;

@@ -117,6 +117,8 @@ private:
     void Enqueue(Slot& s, Routine::promise_type& promise);
     void PushNextFrame(Slot& s);
     void Fail(Slot& s, Routine::promise_type& promise);
+    void End(Slot& s, Routine::promise_type& promise);
+    void Unlink(Slot& s);
     void Finish(Slot& s);
     void Release(Slot& s);
     void ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId);
