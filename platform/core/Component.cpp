@@ -66,7 +66,9 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 
 // The usual start: with the refusal out of line, it sets up no string and no stack frame.
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled() || destroying_) [[unlikely]] return RefuseRoutine({});
+    if (!IsActiveAndEnabled() || destroying_) [[unlikely]] {
+        return RefuseRoutine({});
+    }
     return Engine::Get().GetRoutines().Start(*this, std::move(routine));
 }
 

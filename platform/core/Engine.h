@@ -41,7 +41,9 @@ public:
     void NoteStartWanted() { startWanted_ = true; }
     // The running engine (aborts when there is none); TryGet returns nullptr instead.
     static Engine& Get() {
-        if (!current_) [[unlikely]] NoEngine();
+        if (!current_) [[unlikely]] {
+            NoEngine();
+        }
         return *current_;
     }
     static Engine* TryGet() { return current_; }

@@ -65,21 +65,27 @@ RoutineScheduler::Slot& RoutineScheduler::AddSlot() {
 }
 
 inline RoutineScheduler::Slot& RoutineScheduler::Open(Component& owner, Routine& routine) {
-    Slot* free = nullptr;
-    if (!free_.empty()) {
-        free = free_.back();
+    Slot* slot = nullptr;
+    if (free_.empty()) {
+        slot = &AddSlot();
+    } else {
+        slot = free_.back();
         free_.pop_back();
     }
-    Slot& s = free ? *free : AddSlot();
+    Slot& s = *slot;
     ++s.generation;
     s.seq = nextSeq_++;
-    s.ownerSlot = owner.GetSlot();
+    s.ownerSlot = owner.GetSlot();  // no count change when the slot's last owner starts again
     s.handle = routine.Release();
     s.handle.promise().id = IdOf(s);
     s.running = false;
     s.stopped = false;
-    s.parent = nullptr;
-    s.child = nullptr;
+    // A free slot has no parent, child or waiters (Finish leaves it none), but may keep the
+    // name of its last routine.
+    if (s.extras) {
+        s.name.clear();
+        s.extras = false;
+    }
     // The owner's routines form a list headed in the component, newest first.
     s.ownerPrev = nullptr;
     s.ownerNext = owner.routineHead_;
@@ -98,15 +104,16 @@ inline RoutineHandle RoutineScheduler::Launch(Slot& s) {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine, std::string&& name) {
     if (!routine.IsValid()) return {};
     Slot& s = Open(owner, routine);
-    s.name = std::move(name);
+    if (!name.empty()) {
+        s.name = std::move(name);
+        s.extras = true;
+    }
     return Launch(s);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine) {
     if (!routine.IsValid()) return {};
-    Slot& s = Open(owner, routine);
-    if (!s.name.empty()) s.name.clear();
-    return Launch(s);
+    return Launch(Open(owner, routine));
 }
 
 bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
@@ -118,6 +125,7 @@ bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
     if (!c || c->stopped) return false;
     p->child = c;
     c->parent = p;
+    p->extras = c->extras = true;
     parent.promise().waitRoutine = IdOf(*c);
     parent.promise().waitKind = WaitKind::RoutineEnd;
     return true;
@@ -245,7 +253,10 @@ void RoutineScheduler::Enqueue(Slot& s, Routine::promise_type& promise) {
             std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Timed, Timed>);
             break;
         case WaitKind::RoutineEnd:
-            if (Slot* target = Find(promise.waitRoutine)) target->waiters.push_back(e);
+            if (Slot* target = Find(promise.waitRoutine)) {
+                target->waiters.push_back(e);
+                target->extras = true;
+            }
             break;
         case WaitKind::None:
             break;
@@ -262,17 +273,16 @@ inline void RoutineScheduler::PushNextFrame(Slot& s) {
 inline void RoutineScheduler::Release(Slot& s) {
     Routine::Handle frame = s.handle;
     s.handle = nullptr;
-    s.ownerSlot.Reset();
     --runningCount_;
     // Destroying the frame runs its destructors, which may start or stop routines.
     frame.destroy();
     free_.push_back(&s);
 }
 
-// A routine whose resume returned at its end. Most have no child, parent or waiters and
-// end here, inline; the others take Finish's general path.
+// A routine whose resume returned at its end. Most have no name, child, parent or waiters
+// and end here, inline; the others take Finish's general path.
 inline void RoutineScheduler::End(Slot& s, Routine::promise_type& promise) {
-    if (promise.error || s.child || s.parent || !s.waiters.empty()) [[unlikely]] {
+    if (promise.error || s.extras) [[unlikely]] {
         if (promise.error) Fail(s, promise);
         Finish(s);
         return;
@@ -291,7 +301,6 @@ inline void RoutineScheduler::Unlink(Slot& s) {
         owner->routineHead_ = s.ownerNext;
     }
     if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
-    s.ownerPrev = s.ownerNext = nullptr;
 }
 
 void RoutineScheduler::Finish(Slot& s) {

@@ -8,6 +8,7 @@
 // An awaiter only notes its wait in the promise: the scheduler, which resumed the routine
 // and so holds its slot, queues it when the resume returns.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,28 +30,36 @@ struct RoutineWait {
     std::uint32_t wait;  // the slot's count when the wait began
 };
 
-// A started routine. The fields a resume touches come first, in one cache line; those a
-// start and an end touch fill the next.
+// A started routine. The first cache line holds all that a routine without a name, child,
+// parent or waiters touches to start, resume and end; the second line holds those.
 struct alignas(64) RoutineSlot {
     Routine::Handle handle;  // null when the slot is free
     // Counts the slot's resumes and ends, never reset: a queued wait is live while its count
     // is the slot's, so a routine that has since run, ended or been stopped (and a slot that
     // has since been reused) drops its old entries.
     std::uint32_t waits = 0;
-    bool running = false;   // inside resume()
-    bool stopped = false;   // ends when it next suspends
-    SlotPtr ownerSlot;      // the owning component's
+    bool running = false;  // inside resume()
+    bool stopped = false;  // ends when it next suspends
+    // The second line may hold something (a name, a parent, a child or waiters); cleared
+    // by the next start. Without it a start and an end leave that line alone.
+    bool extras = false;
+    // The owning component's. A free slot keeps its last owner's, so that a new routine of
+    // the same owner takes the slot over without a change of the count.
+    SlotPtr ownerSlot;
     std::uint64_t seq = 0;  // start order
-    // The owner's routines, newest first (headed in the component).
+    // The owner's routines, newest first (headed in the component); set by each start.
     RoutineSlot* ownerPrev = nullptr;
     RoutineSlot* ownerNext = nullptr;
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // with the index, makes the id of the routine in it
+    // The second line.
     RoutineSlot* parent = nullptr;
     RoutineSlot* child = nullptr;
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;      // with the index, makes the id of the routine in it
     std::vector<RoutineWait> waiters;  // routines waiting for this one to end
     std::string name;                  // last: its text is read only when it has one
 };
+
+static_assert(offsetof(RoutineSlot, parent) <= 64, "a plain routine's fields fit in one line");
 
 class RoutineScheduler {
 public:

@@ -92,6 +92,14 @@ TEST_F(RoutineTest, StopByHandleByNameAndStaleHandles) {
     EXPECT_FALSE(c.IsRunning());
 }
 
+TEST_F(RoutineTest, ARoutineStartedInTheSlotOfANamedOneHasNoName) {
+    // The most recently freed slot is taken first: the unnamed routine gets the named one's.
+    runner->StopRoutine(runner->StartRoutine(runner->Forever(), "loop"));
+    RoutineHandle unnamed = runner->StartRoutine(runner->Forever());
+    runner->StopRoutine("loop");
+    EXPECT_TRUE(unnamed.IsRunning());
+}
+
 TEST_F(RoutineTest, RoutinesStopWithTheirComponent) {
     RoutineHandle h = runner->StartRoutine(runner->Forever());
     runner->SetEnabled(false);
