@@ -5,7 +5,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <functional>
 
 #include "platform/core/RoutineFramePool.h"
@@ -32,20 +31,23 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Hands the exception to the scheduler, which logs it and ends the routine.
+        void unhandled_exception() noexcept;
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* memory, std::size_t size) noexcept {
             RoutineFramePool::Free(memory, size);
         }
 
         // The wait the routine suspended on, written by the awaiter; the scheduler reads it
-        // once the resume returns and queues the routine itself.
+        // once the resume returns and queues the routine itself. What the wait is for
+        // shares one field, so that the frame of a short routine fits in one cache line.
         WaitKind waitKind = WaitKind::None;
-        double deadline = 0;            // Seconds / Realtime
-        std::uint64_t waitRoutine = 0;  // RoutineEnd
-        // Until: the condition held by the awaiter, which lives in this frame while it waits.
-        const std::function<bool()>* condition = nullptr;
-        std::exception_ptr error;
+        union {
+            double deadline = 0;        // Seconds / Realtime
+            std::uint64_t waitRoutine;  // RoutineEnd
+            // Until: the condition held by the awaiter, which lives in this frame meanwhile.
+            const std::function<bool()>* condition;
+        };
         std::uint64_t id = 0;  // set by the scheduler when started
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -1,8 +1,9 @@
 #pragma once
 // Recycles the memory of coroutine frames: routines start and end every frame, and a frame
 // from a free list costs far less than one from the general allocator. Frames are grouped
-// by size in steps of 64 bytes; larger frames go straight to the general allocator, as
-// every frame does under the address sanitizer.
+// by size in steps of 64 bytes and cut from slabs, cache-line aligned and side by side;
+// larger frames go straight to the general allocator, as every frame does under the
+// address sanitizer.
 
 #include <array>
 #include <cstddef>
@@ -37,6 +38,7 @@ public:
 private:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 16;  // pooled frames up to 1 KiB
+    static constexpr std::size_t kSlabBytes = 16 * 1024;
 // Under the address sanitizer every frame comes from and goes back to the general
 // allocator, so that a frame used after its routine ended is reported, not recycled.
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,12 +54,21 @@ private:
         std::uint32_t count = 0;
         std::uint32_t capacity = 0;
     };
+    // Where new blocks of one size are cut. Each slab begins with a pointer to the one cut
+    // before it, so that they can be returned.
+    struct Slabs {
+        char* last = nullptr;  // the newest slab
+        char* next = nullptr;  // its next uncut block
+        char* end = nullptr;
+        std::uint32_t cut = 0;  // blocks cut from all of them
+    };
     // One set per thread; a frame is freed on the thread that ran it. Trivially
     // destructible, so reaching it costs no initialisation check.
     struct FreeLists {
         std::array<FreeStack, kClasses> stacks{};
-        bool armed = false;  // the thread's blocks are returned when it ends
-        bool dead = false;   // they have been: frames go to the general allocator
+        std::array<Slabs, kClasses> slabs{};
+        bool armed = false;  // the thread's memory is returned when it ends
+        bool dead = false;   // it has been: new frames come from the general allocator
     };
     static constinit thread_local FreeLists t_lists;
 

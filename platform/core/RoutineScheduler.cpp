@@ -207,7 +207,7 @@ void RoutineScheduler::Resume(Slot& s) {
     s.handle.resume();
     s.running = false;
     if (s.handle.done()) [[unlikely]] {
-        End(s, promise);
+        End(s);
     } else if (s.stopped) [[unlikely]] {
         Finish(s);
     } else if (promise.waitKind == WaitKind::NextFrame) [[likely]] {
@@ -217,15 +217,22 @@ void RoutineScheduler::Resume(Slot& s) {
     }
 }
 
-void RoutineScheduler::Fail(Slot& s, Routine::promise_type& promise) {
+void RoutineScheduler::NoteFailure(std::uint64_t id, std::exception_ptr error) {
+    if (Slot* s = Find(id)) {
+        s->error = std::move(error);
+        s->extras = true;
+    }
+}
+
+void RoutineScheduler::Fail(Slot& s) {
     try {
-        std::rethrow_exception(promise.error);
+        std::rethrow_exception(s.error);
     } catch (const std::exception& e) {
         Log::Error(std::string("Frame routine ") + s.name + " failed: " + e.what());
     } catch (...) {
         Log::Error(std::string("Frame routine ") + s.name + " failed.");
     }
-    promise.error = nullptr;
+    s.error = nullptr;
     s.stopped = true;
 }
 
@@ -281,9 +288,9 @@ inline void RoutineScheduler::Release(Slot& s) {
 
 // A routine whose resume returned at its end. Most have no name, child, parent or waiters
 // and end here, inline; the others take Finish's general path.
-inline void RoutineScheduler::End(Slot& s, Routine::promise_type& promise) {
-    if (promise.error || s.extras) [[unlikely]] {
-        if (promise.error) Fail(s, promise);
+inline void RoutineScheduler::End(Slot& s) {
+    if (s.extras) [[unlikely]] {
+        if (s.error) Fail(s);
         Finish(s);
         return;
     }
@@ -451,6 +458,10 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 // ---- waits ----
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    Engine::Get().GetRoutines().NoteFailure(id, std::current_exception());
+}
 
 bool Routine::await_suspend(Handle parent) {
     return Engine::Get().GetRoutines().StartChild(parent, std::move(*this));

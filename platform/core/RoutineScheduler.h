@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ struct alignas(64) RoutineSlot {
     RoutineSlot* parent = nullptr;
     RoutineSlot* child = nullptr;
     std::vector<RoutineWait> waiters;  // routines waiting for this one to end
+    std::exception_ptr error;          // what the routine threw, until it is logged
     std::string name;                  // last: its text is read only when it has one
 };
 
@@ -74,6 +76,8 @@ public:
     // false when the child ended at once and the parent goes on, true when the parent waits.
     bool StartChild(Routine::Handle parent, Routine child);
     bool IsRunning(std::uint64_t id) const;
+    // The running routine id threw error; it is logged and the routine ends.
+    void NoteFailure(std::uint64_t id, std::exception_ptr error);
     // Stops a routine (and its child); a routine stopping itself ends at its next wait.
     void Stop(std::uint64_t id);
     void Stop(const Component& owner, const std::string& name);
@@ -125,8 +129,8 @@ private:
     void Run(Slot& s);
     void Enqueue(Slot& s, Routine::promise_type& promise);
     void PushNextFrame(Slot& s);
-    void Fail(Slot& s, Routine::promise_type& promise);
-    void End(Slot& s, Routine::promise_type& promise);
+    void Fail(Slot& s);
+    void End(Slot& s);
     void Unlink(Slot& s);
     void Finish(Slot& s);
     void Release(Slot& s);

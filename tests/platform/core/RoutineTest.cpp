@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -37,6 +39,10 @@ public:
         RoutineHandle child = StartRoutine(Timed(childSeconds, 1));
         co_await child;
         times.push_back(-1);
+    }
+    Routine Throws(bool inFirstRun) {
+        if (!inFirstRun) co_await NextFrame{};
+        throw std::runtime_error("out of range");
     }
     Routine StopsItself() {
         ++steps;
@@ -136,6 +142,20 @@ TEST_F(RoutineTest, WaitUntilAndWaitingForAnotherRoutine) {
     engine.RunSeconds(0.3f);
     ASSERT_EQ(runner->times.size(), 2u);
     EXPECT_EQ(runner->times[1], -1);  // the parent resumed right after the child ended
+}
+
+TEST_F(RoutineTest, ARoutineThatThrowsIsLoggedAndEndsWhileTheOthersGoOn) {
+    LogCapture log;
+    RoutineHandle early = runner->StartRoutine(runner->Throws(true), "early");
+    RoutineHandle late = runner->StartRoutine(runner->Throws(false));  // unnamed
+    runner->StartRoutine(runner->Forever());
+    EXPECT_FALSE(early.IsRunning());
+    EXPECT_TRUE(log.Contains("Frame routine early failed: out of range"));
+    EXPECT_TRUE(late.IsRunning());
+    engine.RunFrames(2);
+    EXPECT_FALSE(late.IsRunning());
+    EXPECT_TRUE(log.Contains("Frame routine  failed: out of range"));
+    EXPECT_EQ(runner->steps, 3);
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
