@@ -146,6 +146,7 @@ void BM_ProcessLevelStartAgainstStartUp(benchmark::State& state) {
     state.counters["level_no_folder_cpu_ms"] = noFolder * ms;
     state.counters["level_over_version_ms"] = (ownFolder - version) * ms;
     state.counters["level_over_target"] = ownFolder * ms / 5.0;
+    state.counters["level_no_folder_over_target"] = noFolder * ms / 5.0;
 }
 BENCHMARK(BM_ProcessLevelStartAgainstStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
