@@ -114,11 +114,21 @@ bool PrefsStore::Impl::CheckSchema(OpenResult& result) {
     if (appId == 0 && version == 0 && objects == 0) {
         // Before the first write, so that the schema goes through the log as well.
         UseWriteAheadLog(true);
-        if (sqlite3_exec(db, kCreateSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The new file holds no saves yet, so the schema is written without syncs of its own
+        // (the log's header, its folder entry and the commit: three): the first save's sync
+        // makes the schema durable with it. A crash before then leaves a file with no saves,
+        // which is started afresh either way.
+        sqlite3_exec(db, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
+        const bool created =
+            sqlite3_exec(db, kCreateSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!created) result = Fail(db);
+        if (sqlite3_exec(db, "PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr) !=
+                SQLITE_OK &&
+            created) {
             result = Fail(db);
             return false;
         }
-        return true;
+        return created;
     }
     if (appId != kApplicationId) {
         result = {OpenStatus::Corrupt, "not a preference store database"};

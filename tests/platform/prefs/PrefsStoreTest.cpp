@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/platform/prefs/PrefsStoreFixture.h"
+#include "tests/platform/prefs/SyncCountingVfs.h"
 
 namespace nw {
 namespace {
@@ -174,6 +175,26 @@ TEST_F(PrefsStoreTest, BatchWritesReachTheFileAtCommit) {
     store->SetInt("after", 2);
     EXPECT_EQ(PrefsStore::Open(path)->GetInt("after"), 2);
     EXPECT_EQ(LinesOf(LogChannel::Error), "");
+}
+
+TEST_F(PrefsStoreTest, ANewStoreSyncsOnlyItsHeaderUntilTheFirstSaveWhichIsDurable) {
+    SyncCountingVfs vfs;
+    auto store = PrefsStore::Open(PathOf("prefs.db"));
+    // The file's header names the write-ahead log; the empty schema waits for the first save.
+    EXPECT_EQ(vfs.GetSyncCount(), 1);
+    store->SetInt("level", 3);
+    const int afterSave = vfs.GetSyncCount();
+    EXPECT_GT(afterSave, 1);
+    store->BeginBatch();
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    EXPECT_EQ(vfs.GetSyncCount(), afterSave);
+    store->CommitBatch();
+    EXPECT_GT(vfs.GetSyncCount(), afterSave);
+    store.reset();
+    auto reopened = PrefsStore::Open(PathOf("prefs.db"));
+    EXPECT_EQ(reopened->GetInt("level") + reopened->GetInt("b"), 5);
+    EXPECT_EQ(LinesOf(LogChannel::Warning) + LinesOf(LogChannel::Error), "");
 }
 
 TEST_F(PrefsStoreTest, DestroyingTheStoreCommitsAnOpenBatch) {
