@@ -54,6 +54,17 @@ Component* RoutineScheduler::OwnerOf(const Slot& s) {
     return static_cast<Component*>(s.ownerSlot.Get());
 }
 
+RoutineSlotMore& RoutineScheduler::More(Slot& s) {
+    if (!s.more) s.more = std::make_unique<RoutineSlotMore>();
+    s.extras = true;
+    return *s.more;
+}
+
+const std::string& RoutineScheduler::NameOf(const Slot& s) {
+    static const std::string kNone;
+    return s.extras ? s.more->name : kNone;
+}
+
 RoutineScheduler::Slot& RoutineScheduler::AddSlot() {
     const std::uint32_t index = slotCount_++;
     if ((index >> kChunkBits) >= chunks_.size()) {
@@ -83,7 +94,7 @@ inline RoutineScheduler::Slot& RoutineScheduler::Open(Component& owner, Routine&
     // A free slot has no parent, child or waiters (Finish leaves it none), but may keep the
     // name of its last routine.
     if (s.extras) {
-        s.name.clear();
+        s.more->name.clear();
         s.extras = false;
     }
     // The owner's routines form a list headed in the component, newest first.
@@ -104,10 +115,7 @@ inline RoutineHandle RoutineScheduler::Launch(Slot& s) {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine&& routine, std::string&& name) {
     if (!routine.IsValid()) return {};
     Slot& s = Open(owner, routine);
-    if (!name.empty()) {
-        s.name = std::move(name);
-        s.extras = true;
-    }
+    if (!name.empty()) More(s).name = std::move(name);
     return Launch(s);
 }
 
@@ -120,12 +128,11 @@ bool RoutineScheduler::StartChild(Routine::Handle parent, Routine child) {
     Slot* p = Find(parent.promise().id);
     if (!p || !child.IsValid()) return false;
     // The child may stop the parent in its first run: the parent then ends at this wait.
-    RoutineHandle h = Start(*OwnerOf(*p), std::move(child), std::string(p->name));
+    RoutineHandle h = Start(*OwnerOf(*p), std::move(child), std::string(NameOf(*p)));
     Slot* c = Find(h.GetId());
     if (!c || c->stopped) return false;
-    p->child = c;
-    c->parent = p;
-    p->extras = c->extras = true;
+    More(*p).child = c;
+    More(*c).parent = p;
     parent.promise().waitRoutine = IdOf(*c);
     parent.promise().waitKind = WaitKind::RoutineEnd;
     return true;
@@ -150,7 +157,7 @@ std::vector<std::uint64_t> RoutineScheduler::IdsOf(const Component& owner,
                                                    const std::string* name) const {
     std::vector<std::uint64_t> ids;
     for (const Slot* s = owner.routineHead_; s; s = s->ownerNext) {
-        if (!name || s->name == *name) ids.push_back(IdOf(*s));
+        if (!name || NameOf(*s) == *name) ids.push_back(IdOf(*s));
     }
     std::reverse(ids.begin(), ids.end());  // in the order they started
     return ids;
@@ -219,20 +226,19 @@ void RoutineScheduler::Resume(Slot& s) {
 
 void RoutineScheduler::NoteFailure(std::uint64_t id, std::exception_ptr error) {
     if (Slot* s = Find(id)) {
-        s->error = std::move(error);
-        s->extras = true;
+        More(*s).error = std::move(error);
     }
 }
 
 void RoutineScheduler::Fail(Slot& s) {
     try {
-        std::rethrow_exception(s.error);
+        std::rethrow_exception(s.more->error);
     } catch (const std::exception& e) {
-        Log::Error(std::string("Frame routine ") + s.name + " failed: " + e.what());
+        Log::Error(std::string("Frame routine ") + NameOf(s) + " failed: " + e.what());
     } catch (...) {
-        Log::Error(std::string("Frame routine ") + s.name + " failed.");
+        Log::Error(std::string("Frame routine ") + NameOf(s) + " failed.");
     }
-    s.error = nullptr;
+    s.more->error = nullptr;
     s.stopped = true;
 }
 
@@ -260,10 +266,7 @@ void RoutineScheduler::Enqueue(Slot& s, Routine::promise_type& promise) {
             std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Timed, Timed>);
             break;
         case WaitKind::RoutineEnd:
-            if (Slot* target = Find(promise.waitRoutine)) {
-                target->waiters.push_back(e);
-                target->extras = true;
-            }
+            if (Slot* target = Find(promise.waitRoutine)) More(*target).waiters.push_back(e);
             break;
         case WaitKind::None:
             break;
@@ -290,7 +293,7 @@ inline void RoutineScheduler::Release(Slot& s) {
 // and end here, inline; the others take Finish's general path.
 inline void RoutineScheduler::End(Slot& s) {
     if (s.extras) [[unlikely]] {
-        if (s.error) Fail(s);
+        if (s.more->error) Fail(s);
         Finish(s);
         return;
     }
@@ -315,24 +318,25 @@ void RoutineScheduler::Finish(Slot& s) {
     s.stopped = true;
     ++s.waits;  // drops its queued entry
     // A child ends with its parent; a parent learns of its child's end through its wait.
-    if (s.child) {
-        Slot* child = s.child;
-        s.child = nullptr;
-        child->parent = nullptr;
+    RoutineSlotMore* more = s.extras ? s.more.get() : nullptr;
+    if (more && more->child) {
+        Slot* child = more->child;
+        more->child = nullptr;
+        child->more->parent = nullptr;
         Stop(IdOf(*child));
     }
-    if (s.parent) {
-        if (s.parent->child == &s) s.parent->child = nullptr;
-        s.parent = nullptr;
+    if (more && more->parent) {
+        if (more->parent->more->child == &s) more->parent->more->child = nullptr;
+        more->parent = nullptr;
     }
     Unlink(s);
-    if (s.waiters.empty()) {
+    if (!more || more->waiters.empty()) {
         Release(s);
         return;
     }
     const std::uint64_t id = IdOf(s);
     std::vector<Entry> waiting;
-    waiting.swap(s.waiters);
+    waiting.swap(more->waiters);
     Release(s);
     ResumeWaiters(std::move(waiting), id);
 }

@@ -8,7 +8,6 @@
 // An awaiter only notes its wait in the promise: the scheduler, which resumed the routine
 // and so holds its slot, queues it when the resume returns.
 
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -31,8 +30,19 @@ struct RoutineWait {
     std::uint32_t wait;  // the slot's count when the wait began
 };
 
-// A started routine. The first cache line holds all that a routine without a name, child,
-// parent or waiters touches to start, resume and end; the second line holds those.
+struct RoutineSlot;
+
+// The rarer parts of a started routine, kept apart so that a slot fills one cache line.
+struct RoutineSlotMore {
+    RoutineSlot* parent = nullptr;
+    RoutineSlot* child = nullptr;
+    std::vector<RoutineWait> waiters;  // routines waiting for this one to end
+    std::exception_ptr error;          // what the routine threw, until it is logged
+    std::string name;
+};
+
+// A started routine, in one cache line: all that a routine without a name, child, parent or
+// waiters touches to start, resume and end.
 struct alignas(64) RoutineSlot {
     Routine::Handle handle;  // null when the slot is free
     // Counts the slot's resumes and ends, never reset: a queued wait is live while its count
@@ -41,8 +51,8 @@ struct alignas(64) RoutineSlot {
     std::uint32_t waits = 0;
     bool running = false;  // inside resume()
     bool stopped = false;  // ends when it next suspends
-    // The second line may hold something (a name, a parent, a child or waiters); cleared
-    // by the next start. Without it a start and an end leave that line alone.
+    // more may hold something (a name, a parent, a child, waiters or an error); cleared by
+    // the next start. Without it a start and an end leave more alone.
     bool extras = false;
     // The owning component's. A free slot keeps its last owner's, so that a new routine of
     // the same owner takes the slot over without a change of the count.
@@ -53,15 +63,11 @@ struct alignas(64) RoutineSlot {
     RoutineSlot* ownerNext = nullptr;
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // with the index, makes the id of the routine in it
-    // The second line.
-    RoutineSlot* parent = nullptr;
-    RoutineSlot* child = nullptr;
-    std::vector<RoutineWait> waiters;  // routines waiting for this one to end
-    std::exception_ptr error;          // what the routine threw, until it is logged
-    std::string name;                  // last: its text is read only when it has one
+    // Made on first need and kept with the slot; set whenever extras is.
+    std::unique_ptr<RoutineSlotMore> more;
 };
 
-static_assert(offsetof(RoutineSlot, parent) <= 64, "a plain routine's fields fit in one line");
+static_assert(sizeof(RoutineSlot) == 64, "a slot fills one cache line");
 
 class RoutineScheduler {
 public:
@@ -119,6 +125,9 @@ private:
         return (static_cast<std::uint64_t>(s.generation) << 32) | (s.index + 1);
     }
     static Component* OwnerOf(const Slot& s);
+    // The slot's rarer parts, made when missing; marks the slot as having some.
+    static RoutineSlotMore& More(Slot& s);
+    static const std::string& NameOf(const Slot& s);
 
     Slot* Find(std::uint64_t id);
     const Slot* Find(std::uint64_t id) const;
