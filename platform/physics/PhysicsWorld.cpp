@@ -42,7 +42,7 @@ bool Normalize(Quaternion& q) {
     return true;
 }
 
-bool CheckPose(PhysicsPose& pose, const std::string& operation) {
+bool CheckPose(PhysicsPose& pose, const char* operation) {
     if (!IsFinite(pose.position)) {
         Refuse(operation, "position is not finite");
         return false;
@@ -54,7 +54,7 @@ bool CheckPose(PhysicsPose& pose, const std::string& operation) {
     return true;
 }
 
-bool CheckLayer(int layer, const std::string& operation) {
+bool CheckLayer(int layer, const char* operation) {
     if (layer < 0 || layer >= PhysicsWorld::LayerCount) {
         Refuse(operation, "layer " + std::to_string(layer) + " is outside 0..31");
         return false;

@@ -46,9 +46,9 @@ using nw::IsFinite;
 // Unit rotation, or false when q cannot be normalised.
 bool Normalize(Quaternion& q);
 // Normalises the pose's rotation; false (with an error) when the pose is not usable.
-bool CheckPose(PhysicsPose& pose, const std::string& operation);
+bool CheckPose(PhysicsPose& pose, const char* operation);
 // False (with an error) for a layer outside 0..31.
-bool CheckLayer(int layer, const std::string& operation);
+bool CheckLayer(int layer, const char* operation);
 
 // Symmetric 32x32 matrix of which layers meet; row n has bit m set when n and m collide.
 struct LayerMatrix {

@@ -24,9 +24,10 @@ UIRect::Frame UIRect::ScreenFrame() {
 UIRect::Frame UIRect::CanvasFrame(const Canvas& canvas) {
     Frame f;
     const float s = canvas.GetScaleFactor();
-    f.pivotPx = ScreenSize() * 0.5f;
+    const Vector2 screen = ScreenSize();
+    f.pivotPx = screen * 0.5f;
     f.pixelScale = Vector2(s, s);
-    f.size = ScreenSize() / s;
+    f.size = screen / s;
     f.pivot = Vector2(0.5f);
     return f;
 }
@@ -65,7 +66,10 @@ bool UIRect::IsCanvasRoot() const {
 }
 
 UIRect::Frame UIRect::GetParentFrame() const {
-    const Links& links = GetLinks();
+    return GetParentFrame(GetLinks());
+}
+
+UIRect::Frame UIRect::GetParentFrame(const Links& links) const {
     const Entity* parent = GetEntity().GetParent();
     if (!parent) return ScreenFrame();
     if (links.parentCanvas) return CanvasFrame(*links.parentCanvas);
@@ -88,8 +92,9 @@ Vector2 UIRect::GetEffectiveAnchoredPosition(const Frame& parent) const {
 }
 
 UIRect::Frame UIRect::GetFrame() const {
-    if (const Canvas* canvas = GetLinks().rootCanvas) return CanvasFrame(*canvas);
-    return GetFrameIn(GetParentFrame());
+    const Links& links = GetLinks();
+    if (links.rootCanvas) return CanvasFrame(*links.rootCanvas);
+    return GetFrameIn(GetParentFrame(links));
 }
 
 UIRect::Frame UIRect::GetFrameIn(const Frame& parent) const {

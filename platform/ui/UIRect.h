@@ -88,7 +88,6 @@ private:
     // Writes this rect and the rects below it, each laid out in the frame handed down by its
     // parent, so a pass costs one visit per rect.
     void LayOutIn(const Frame& parent);
-    Frame GetParentFrame() const;
     Vector2 GetAnchorReference(const Frame& parent) const;
     Vector2 GetEffectiveAnchoredPosition(const Frame& parent) const;
     // Writes the local position within parent; with followTransform a direct transform move
@@ -111,6 +110,9 @@ private:
         const UIRect* parentRect = nullptr;
     };
     const Links& GetLinks() const;
+    Frame GetParentFrame() const;
+    // The parent's frame, with this rect's links already looked up.
+    Frame GetParentFrame(const Links& links) const;
     mutable Links links_;
 
     static inline std::uint64_t fieldChanges_ = 0;
