@@ -85,13 +85,27 @@ void FieldOfViewSweep::Run(const Transform& eye, const Settings& settings,
         }
     };
     bool eyeMoved = false;
+    // Neighbouring rays mostly hit the same collider. While no handler or cast has run since,
+    // the previous ray's entity and layer still hold for it.
+    const Collider* lastCollider = nullptr;  // none to reuse
+    Entity* lastEntity = nullptr;
+    std::uint32_t lastBit = 0;
+    const std::optional<RaycastHit>* hits = hits_.data();
     for (int i = 0; i <= rays; ++i) {
-        const Vector3& d = directions_[i];
         float length = settings.distance;
-        if (const std::optional<RaycastHit>& hit = hits_[i]) {
-            Entity* entity = GetHitEntity(*hit);
-            const std::uint32_t bit = 1u << entity->GetLayer();
+        if (const std::optional<RaycastHit>& hit = hits[i]) {
+            Entity* entity = lastEntity;
+            std::uint32_t bit = lastBit;
+            if (hit->collider != lastCollider) {
+                entity = GetHitEntity(*hit);
+                bit = 1u << entity->GetLayer();
+                lastCollider = hit->collider;
+                lastEntity = entity;
+                lastBit = bit;
+            }
             if (settings.detectables & bit) {
+                lastCollider = nullptr;  // the handlers and the cast below may change layers
+                const Vector3& d = directions_[i];
                 if (!holds(seen_, entity)) seen_.push_back(entity);
                 if (!holds(objectsInSight, entity)) {
                     objectsInSight.emplace_back(entity);

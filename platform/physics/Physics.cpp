@@ -99,35 +99,39 @@ void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& dire
     static std::vector<std::optional<RayHit>> rays;
     physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
                                    rays, memo);
-    // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray (out
-    // keeps its size, so last stays valid).
+    // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray. The
+    // loop reads and writes through raw pointers: a store of a hit's pointers could otherwise
+    // be taken to change the vectors' own, which would then be read again for every ray.
+    const std::size_t count = rays.size();
+    const std::optional<RayHit>* in = rays.data();
+    std::optional<RaycastHit>* to = out.data();
     std::uint64_t lastId = 0;
-    const RaycastHit* last = nullptr;
-    for (std::size_t i = 0; i < rays.size(); ++i) {
-        if (!rays[i]) continue;
-        const RayHit& ray = *rays[i];
-        if (last && ray.colliderId == lastId) {
-            RaycastHit& hit = out[i].emplace(*last);
-            hit.point = ray.point;
-            hit.normal = ray.normal;
-            hit.distance = ray.distance;
-            last = &hit;
-            continue;
-        }
-        RaycastHit hit;
-        if (ToHit(*physics, ray, hit)) {
-            lastId = ray.colliderId;
-            last = &out[i].emplace(hit);
-            continue;
-        }
-        // As in Raycast: a collider that has just left the world gives way to the next hit.
-        for (const RayHit& next : physics->GetWorld().RaycastAll(origin, directions[i], maxDistance,
-                                                                 layerMask, ToPolicy(query))) {
-            if (ToHit(*physics, next, hit)) {
-                out[i] = hit;
-                break;
+    Collider* collider = nullptr;  // the lookup of lastId; none yet
+    Entity* entity = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!in[i]) continue;
+        const RayHit& ray = *in[i];
+        if (!collider || ray.colliderId != lastId) {
+            RaycastHit hit;
+            if (!ToHit(*physics, ray, hit)) {
+                // As in Raycast: a collider that has just left the world gives way to the next
+                // hit.
+                for (const RayHit& next : physics->GetWorld().RaycastAll(
+                         origin, directions[i], maxDistance, layerMask, ToPolicy(query))) {
+                    if (ToHit(*physics, next, hit)) {
+                        to[i] = hit;
+                        break;
+                    }
+                }
+                continue;
             }
+            lastId = ray.colliderId;
+            collider = hit.collider;
+            entity = hit.entity;
+            rigidbody = hit.rigidbody;
         }
+        to[i] = RaycastHit{ray.point, ray.normal, ray.distance, collider, entity, rigidbody};
     }
 }
 

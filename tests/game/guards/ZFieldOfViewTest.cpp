@@ -158,6 +158,18 @@ TEST_F(ZFieldOfViewTest, EntityOnBothMasksIsSeenAndStopsTheRay) {
     EXPECT_NEAR(Middle(eye).z, 2.9f, Tolerance);
 }
 
+TEST_F(ZFieldOfViewTest, AnEnterThatChangesTheSeenEntitysLayerHoldsForTheRestOfItsRays) {
+    // Every ray meets the screen first. Seen by the first ray, it is moved to a layer that is
+    // neither seen nor blocking: the later rays must pass it and reach the full distance.
+    ZFieldOfView& eye = MakeEye();
+    Entity& screen = MakeBox("Screen", Seen, {0, 1, 3}, {8, 2, 0.2f});
+    MakeBox("Wall", Wall, {0, 1, 6.5f}, {40, 2, 1});
+    eye.OnSightEnter.AddListener([&screen](Entity*) { screen.SetLayer(0); });
+    engine.RunFrames(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"Enter Screen"});
+    EXPECT_NEAR(LengthOf(Middle(eye)), 10.0f, Tolerance);
+}
+
 TEST_F(ZFieldOfViewTest, OnlyTheNearestEntityAlongARayIsSeenAndOnlyOnce) {
     ZFieldOfView& eye = MakeEye();
     // Near covers the whole cone at z = 3, so every ray hits it first.
