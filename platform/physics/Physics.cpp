@@ -93,16 +93,20 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& directions,
                          float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction query,
                          std::vector<std::optional<RaycastHit>>& out, RaycastFanMemo* memo) {
-    out.assign(directions.size(), std::nullopt);
     PhysicsSubsystem* physics = Ready();
-    if (!physics) return;
+    if (!physics) {
+        out.assign(directions.size(), std::nullopt);
+        return;
+    }
     static std::vector<std::optional<RayHit>> rays;
     physics->GetWorld().RaycastFan(origin, directions, maxDistance, layerMask, ToPolicy(query),
                                    rays, memo);
     // Neighbouring rays mostly hit the same collider: its lookup is kept from ray to ray. The
     // loop reads and writes through raw pointers: a store of a hit's pointers could otherwise
     // be taken to change the vectors' own, which would then be read again for every ray.
+    // Every entry of out is written below (a miss is emptied), so out is not emptied first.
     const std::size_t count = rays.size();
+    out.resize(count);
     const std::optional<RayHit>* in = rays.data();
     std::optional<RaycastHit>* to = out.data();
     std::uint64_t lastId = 0;
@@ -110,11 +114,15 @@ void Physics::RaycastFan(const Vector3& origin, const std::vector<Vector3>& dire
     Entity* entity = nullptr;
     Rigidbody* rigidbody = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!in[i]) continue;
+        if (!in[i]) {
+            to[i].reset();
+            continue;
+        }
         const RayHit& ray = *in[i];
         if (!collider || ray.colliderId != lastId) {
             RaycastHit hit;
             if (!ToHit(*physics, ray, hit)) {
+                to[i].reset();
                 // As in Raycast: a collider that has just left the world gives way to the next
                 // hit.
                 for (const RayHit& next : physics->GetWorld().RaycastAll(

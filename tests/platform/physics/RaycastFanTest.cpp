@@ -544,5 +544,26 @@ TEST_F(PhysicsFanFacadeTest, ReportsTheCollidersThatRaycastReports) {
     }
 }
 
+TEST_F(PhysicsFanFacadeTest, AnAnswerReusedForTheNextFanHoldsOnlyThatFansHits) {
+    // The caller's answer is kept from fan to fan: a ray that hit before and misses now must
+    // come back empty, and the answer takes the new number of directions.
+    Entity& wall = Make("Wall", {0, 0, 6});
+    wall.AddComponent<BoxCollider>()->SetSize({8, 2, 1});
+    engine.RunFrames(1);
+    std::vector<std::optional<RaycastHit>> fan;
+    Physics::RaycastFan({0, 0, 0}, FanDirections(0, 90, 20), 10, Physics::AllLayers,
+                        QueryTriggerInteraction::UseGlobal, fan);
+    ASSERT_EQ(fan.size(), 21u);
+    ASSERT_TRUE(fan[10]);
+
+    wall.SetActive(false);
+    for (int steps : {20, 4}) {
+        Physics::RaycastFan({0, 0, 0}, FanDirections(0, 90, steps), 10, Physics::AllLayers,
+                            QueryTriggerInteraction::UseGlobal, fan);
+        ASSERT_EQ(fan.size(), static_cast<std::size_t>(steps) + 1);
+        for (std::size_t i = 0; i < fan.size(); ++i) EXPECT_FALSE(fan[i]) << steps << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace nw::test
