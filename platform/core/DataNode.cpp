@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/PlainDataReader.h"
+
 namespace nw {
 
 DataNode DataNode::MakeBool(bool b) {
@@ -280,6 +282,16 @@ bool ParseDataNode(const std::string& text, DataNode& out, std::string& error) {
             "parse error at line {}, column {}: lists and objects nest deeper than {} levels", line,
             column, DataLimits::kMaxNesting);
         return false;
+    }
+    // The quick reader takes plain data; anything else, and every fault, goes through the
+    // full parser from the start, which gives the same tree and reports faults as always.
+    {
+        DataNode quick;
+        DataNodeBuilder builder(text, quick);
+        if (PlainDataReader(text).Read(builder)) {
+            out = std::move(quick);
+            return true;
+        }
     }
     DataNode root;
     DataNodeBuilder builder(text, root);
