@@ -276,15 +276,11 @@ bool ParseDataNode(const std::string& text, DataNode& out, std::string& error) {
                             DataLimits::kMaxFileBytes);
         return false;
     }
-    int line = 0, column = 0;
-    if (FindTooDeepNesting(text, line, column)) {
-        error = fmt::format(
-            "parse error at line {}, column {}: lists and objects nest deeper than {} levels", line,
-            column, DataLimits::kMaxNesting);
-        return false;
-    }
     // The quick reader takes plain data; anything else, and every fault, goes through the
-    // full parser from the start, which gives the same tree and reports faults as always.
+    // nesting check and the full parser from the start, which give the same tree and report
+    // faults as always. The builder refuses to nest deeper than the check allows, and the
+    // quick reader gives up on the comments the check reads differently, so text it takes
+    // would pass the check.
     {
         DataNode quick;
         DataNodeBuilder builder(text, quick);
@@ -292,6 +288,13 @@ bool ParseDataNode(const std::string& text, DataNode& out, std::string& error) {
             out = std::move(quick);
             return true;
         }
+    }
+    int line = 0, column = 0;
+    if (FindTooDeepNesting(text, line, column)) {
+        error = fmt::format(
+            "parse error at line {}, column {}: lists and objects nest deeper than {} levels", line,
+            column, DataLimits::kMaxNesting);
+        return false;
     }
     DataNode root;
     DataNodeBuilder builder(text, root);

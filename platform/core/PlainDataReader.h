@@ -88,7 +88,7 @@ public:
 
 private:
     // Skips whitespace and comments as nlohmann's lexer does; false on a comment it would
-    // refuse (or one ending in a NUL, which it treats differently).
+    // refuse and on the uncommon ones below.
     bool SkipSpace() {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
@@ -97,9 +97,12 @@ private:
             } else if (c == '/') {
                 if (pos_ + 1 >= text_.size()) return false;
                 if (text_[pos_ + 1] == '/') {
+                    // A comment ends at a line feed (or the end). One that ends at a lone
+                    // carriage return or a NUL is left to the full parser: the nesting check
+                    // before it reads such a comment to the line feed.
                     pos_ += 2;
-                    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') {
-                        if (text_[pos_] == '\0') return false;
+                    while (pos_ < text_.size() && text_[pos_] != '\n') {
+                        if (text_[pos_] == '\r' || text_[pos_] == '\0') return false;
                         ++pos_;
                     }
                 } else if (text_[pos_ + 1] == '*') {

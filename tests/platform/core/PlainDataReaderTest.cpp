@@ -75,7 +75,7 @@ TEST(PlainDataReaderTest, ReadsPlainDataAsTheFullParserDoes) {
         R"([1.5, -0.25, 1e3, 1E-3, 2.5e+2, 0.1, 3.14159265358979, 1e308, -0e0])",
         R"(["", "plain", "esc \" \\ \/ \b \f \n \r \t end", "a\tb"])",
         "[\"del \x7f\"]",
-        "// a comment\n{\"a\": /* inside */ 1 // to the end\r, \"b\": 2}/**/",
+        "// a comment\n{\"a\": /* inside */ 1 // to the end\n, \"b\": 2}/**/",
         "/* * / **/[1/*x*/,2]// last",
         R"([[[]], [{}], {"": []}])",
         "\"top\"",
@@ -150,6 +150,7 @@ TEST(PlainDataReaderTest, GivesUpOnFaultsAndUncommonText) {
         "/* open [1]",
         "/ [1]",
         "[1] /",
+        "// a\r[1]",
         std::string("// a\0b\n[1]", 10),
         std::string("/* a\0b */[1]", 12),
         std::string("[1]\0", 4),
@@ -173,6 +174,20 @@ TEST(PlainDataReaderTest, UncommonTextIsStillParsed) {
     EXPECT_TRUE(node.At(2).IsInteger());
     EXPECT_EQ(node.At(2).GetNumber(), 1234567890123456789.0);
     EXPECT_EQ(node.At(3).GetNumber(), 0.0);
+    // A comment ended by a lone carriage return: the closing brackets after it count for
+    // the parser, but not for the nesting check, which refuses the text as before.
+    const std::string deep = std::string(200, '[') + "//\r" + std::string(200, ']') + "\n," +
+                             std::string(100, '[') + std::string(100, ']') + "]";
+    EXPECT_FALSE(ParseDataNode("[" + deep, node, error));
+    EXPECT_EQ(error,
+              "parse error at line 2, column 57: lists and objects nest deeper than 256 "
+              "levels");
+    // Exactly as deep as allowed, and one deeper.
+    EXPECT_TRUE(ParseDataNode(std::string(256, '[') + std::string(256, ']'), node, error));
+    EXPECT_FALSE(ParseDataNode(std::string(257, '[') + std::string(257, ']'), node, error));
+    EXPECT_EQ(error,
+              "parse error at line 1, column 257: lists and objects nest deeper than 256 "
+              "levels");
     EXPECT_FALSE(ParseDataNode("[1,]", node, error));
     EXPECT_EQ(error.rfind("parse error at line 1, column 4:", 0), 0u) << error;
 }
