@@ -163,6 +163,8 @@ private:
         }
         OpenContainer& top = stack_.back();
         if (top.node->kind_ == DataNode::Kind::Array) {
+            // Room for a vector's or colour's parts at once, instead of growing three times.
+            if (top.node->items_.empty()) top.node->items_.reserve(kFirstRoom);
             top.node->items_.push_back(std::move(value));
             return &top.node->items_.back();
         }
@@ -170,6 +172,7 @@ private:
         // scanned; a large one is searched through an index built once it grows past
         // kScanLimit, as a scan of the members made an object of many keys take hours.
         auto& members = top.node->members_;
+        if (members.empty()) members.reserve(kFirstRoom);
         if (members.size() < kScanLimit) {
             for (auto& member : members) {
                 if (member.first == key_) {
@@ -215,6 +218,8 @@ private:
     DataNode& root_;
     // Objects with fewer members than this are searched member by member.
     static constexpr std::size_t kScanLimit = 16;
+    // Room a list or object gets with its first element.
+    static constexpr std::size_t kFirstRoom = 4;
     // The lists and objects still open, innermost last; a large object's keys by member index.
     struct OpenContainer {
         DataNode* node;
