@@ -132,7 +132,7 @@ void ReadField(const DataNode& node, T& out, LoadContext& ctx) {
         out.resize(node.GetSize());
         LoadOwner owner(ctx, &out);
         for (std::size_t i = 0; i < node.GetSize(); ++i) {
-            LoadPlace place(ctx, "[" + std::to_string(i) + "]");
+            LoadPlace place(ctx, "[", std::to_string(i), "]");
             ReadField(node.At(i), out[i], ctx);
         }
     } else if constexpr (IsSharedPtr<T>::value) {

@@ -64,7 +64,7 @@ private:
         }
         if (node.Find("set")) ctx_.Error("\"set\" is only allowed on template instances");
         Entity& e = scene_.CreateEntity(name->GetString(), parent);
-        LoadPlace place(ctx_, fmt::format("entity \"{}\"", e.GetPath()));
+        LoadPlace place(ctx_, "entity \"", e.GetPath(), "\"");
         ApplyHeader(node, e);
         AddComponents(node, e);
         AddChildren(node, e);
@@ -128,7 +128,7 @@ private:
     }
 
     Entity* BuildTemplateRoot(const EntityTemplate& tmpl, Entity* parent) {
-        LoadPlace place(ctx_, fmt::format("template \"{}\"", tmpl.GetPath()));
+        LoadPlace place(ctx_, "template \"", tmpl.GetPath(), "\"");
         const DataNode& root = tmpl.GetRoot();
         if (root.Find("template")) {
             ctx_.Error("a template's root cannot itself be a template instance");
@@ -204,8 +204,8 @@ private:
         for (std::size_t i = 0; i < comps->GetSize(); ++i) {
             const DataNode& c = comps->At(i);
             std::string typeName = c.GetString("type", "");
-            LoadPlace place(ctx_, fmt::format("component \"{}\"",
-                                              typeName.empty() ? std::to_string(i) : typeName));
+            LoadPlace place(ctx_, "component \"", typeName.empty() ? std::to_string(i) : typeName,
+                            "\"");
             if (!c.IsObject() || typeName.empty()) {
                 ctx_.Error("a component needs a \"type\"");
                 continue;
@@ -249,7 +249,7 @@ private:
             return;
         }
         for (const auto& [key, value] : set.GetMembers()) {
-            LoadPlace place(ctx_, fmt::format("set \"{}\"", key));
+            LoadPlace place(ctx_, "set \"", key, "\"");
             std::size_t dot = key.rfind('.');
             std::size_t slash = key.rfind('/', dot);
             if (dot == std::string::npos || dot == 0 || dot + 1 == key.size()) {

@@ -30,9 +30,9 @@ std::string LoadContext::GetPlace() const {
     // An entity's place already holds its whole path, so the places of the entities around it
     // are left out; that keeps a message deep in a tree one short line.
     std::string out;
-    for (std::size_t i = 0; i < places_.size(); ++i) {
+    for (std::size_t i = 0; i < placeCount_; ++i) {
         const std::string& p = places_[i];
-        if (i + 1 < places_.size() && p.starts_with("entity ") &&
+        if (i + 1 < placeCount_ && p.starts_with("entity ") &&
             places_[i + 1].starts_with("entity "))
             continue;
         if (!out.empty() && p[0] != '[') out += ", ";
@@ -84,14 +84,23 @@ void LoadContext::ResolveReferences() {
     pendingByField_.clear();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (pending_[i].forgotten) continue;
-        PendingRef p = pending_[i];
-        std::vector<std::string> savedPlaces = places_;
-        places_.assign(1, p.place);
-        if (p.place.empty()) places_.clear();
+        // Moved out: the assignment may queue more and move the queue; this entry is not
+        // read again.
+        PendingRef p = std::move(pending_[i]);
+        // The reference's own place stands alone while it is resolved.
+        std::vector<std::string> savedPlaces;
+        savedPlaces.swap(places_);
+        const std::size_t savedCount = placeCount_;
+        placeCount_ = 0;
+        if (!p.place.empty()) PushPlace(std::move(p.place));
+        const auto restorePlaces = [&] {
+            places_.swap(savedPlaces);
+            placeCount_ = savedCount;
+        };
         Entity* e = FindByPath(p.scope, p.path);
         if (!e) {
             Error(fmt::format("reference \"{}\" names no entity", p.path));
-            places_ = savedPlaces;
+            restorePlaces();
             continue;
         }
         Object* target = e;
@@ -104,26 +113,26 @@ void LoadContext::ResolveReferences() {
                 Error(fmt::format(
                     "reference \"{}\" asks for component type \"{}\", which does not exist", p.path,
                     typeName));
-                places_ = savedPlaces;
+                restorePlaces();
                 continue;
             }
             Component* c = e->GetComponent(*type);
             if (!c) {
                 Error(fmt::format("entity \"{}\" has no {} component", p.path, typeName));
-                places_ = savedPlaces;
+                restorePlaces();
                 continue;
             }
             if (p.required && !type->IsA(*p.required)) {
                 Error(fmt::format("reference \"{}\" is a {}, expected a {}", p.path, typeName,
                                   p.required->GetName()));
-                places_ = savedPlaces;
+                restorePlaces();
                 continue;
             }
             target = c;
         } else if (p.required && !p.required->IsComponent() && p.required->GetName() != "Entity" &&
                    p.required->GetName() != "Object") {
             Error(fmt::format("reference \"{}\" cannot be a {}", p.path, p.required->GetName()));
-            places_ = savedPlaces;
+            restorePlaces();
             continue;
         }
         // References queued by the assignment (an event's reference arguments) are resolved
@@ -131,7 +140,7 @@ void LoadContext::ResolveReferences() {
         scopes_.push_back(p.scope);
         p.assign(target);
         scopes_.pop_back();
-        places_ = savedPlaces;
+        restorePlaces();
     }
     pending_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +33,16 @@ public:
     std::string GetPlace() const;
 
     // Places nest; use LoadPlace for scoped pushes.
-    void PushPlace(std::string place) { places_.push_back(std::move(place)); }
-    void PopPlace() { places_.pop_back(); }
+    void PushPlace(std::string place) { NextPlace() = std::move(place); }
+    // Pushes prefix + name + suffix, e.g. field "openTime", into a slot that keeps its
+    // storage from earlier pushes, so that reading a field allocates nothing for its place.
+    void PushPlace(std::string_view prefix, std::string_view name, std::string_view suffix) {
+        std::string& place = NextPlace();
+        place.assign(prefix);
+        place.append(name);
+        place.append(suffix);
+    }
+    void PopPlace() { --placeCount_; }
 
     // Entity that reference paths are resolved from (the scene's or template's root).
     struct Scope {
@@ -70,9 +79,15 @@ private:
         bool forgotten = false;
     };
     Entity* FindByPath(const Scope& scope, const std::string& path) const;
+    std::string& NextPlace() {
+        if (placeCount_ == places_.size()) places_.emplace_back();
+        return places_[placeCount_++];
+    }
 
     std::string file_;
+    // The current places are the first placeCount_; the slots past them are kept for reuse.
     std::vector<std::string> places_;
+    std::size_t placeCount_ = 0;
     std::vector<std::string> errors_;
     std::size_t errorsLeftOut_ = 0;
     std::vector<Scope> scopes_;
@@ -99,6 +114,11 @@ private:
 class LoadPlace {
 public:
     LoadPlace(LoadContext& ctx, std::string place) : ctx_(ctx) { ctx_.PushPlace(std::move(place)); }
+    LoadPlace(LoadContext& ctx, std::string_view prefix, std::string_view name,
+              std::string_view suffix)
+        : ctx_(ctx) {
+        ctx_.PushPlace(prefix, name, suffix);
+    }
     ~LoadPlace() { ctx_.PopPlace(); }
     LoadPlace(const LoadPlace&) = delete;
     LoadPlace& operator=(const LoadPlace&) = delete;

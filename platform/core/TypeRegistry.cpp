@@ -118,7 +118,7 @@ void TypeInfo::ReadFields(void* obj, const DataNode& node, LoadContext& ctx,
             part = t->toBase ? t->toBase(part) : part;
             t = t->base_;
         }
-        LoadPlace place(ctx, fmt::format("field \"{}\"", key));
+        LoadPlace place(ctx, "field \"", key, "\"");
         if (!field) {
             ctx.Error(fmt::format("{} has no field named \"{}\"", name_, key));
             continue;

@@ -102,6 +102,42 @@ TEST_F(LevelLoaderTest, BadDataIsOneClearErrorNamingFileAndPlace) {
     EXPECT_EQ(engine.Get().GetActiveScene().GetEntityCount(), 0u);
 }
 
+// Every error of a file names its own place, however the places before it nested: fields
+// of one component after each other, list items, a later entity's, and references resolved
+// once the whole file is read.
+TEST_F(LevelLoaderTest, EachErrorNamesItsOwnPlace) {
+    engine.GetAssets().Write("resources/t/Bad.json", R"({"entity": {
+        "name": "T", "components": [{"type": "Recorder", "count": "x", "target": {"ref": "Lost"}}]}})");
+    const std::string error = LoadError(R"({"entities": [
+      {"name": "Alpha", "components": [
+        {"type": "Recorder", "label": "a", "count": "three", "items": [{"ref": "Alpha"}, {"ref": "Nowhere"}, 7], "speed": "fast"},
+        {"type": "Nope"}],
+       "children": [{"name": "B", "layer": 40, "position": [1, 2]}]},
+      {"name": "C", "components": [{"type": "Recorder", "target": {"ref": "Gone"}}]},
+      {"template": "t/Bad", "name": "I", "set": {"Recorder.speed": true}}
+    ]})");
+    EXPECT_EQ(
+        error,
+        "bad.json: entity \"Alpha\", component \"Recorder\", field \"count\": expected an "
+        "integer, got a string\n"
+        "bad.json: entity \"Alpha\", component \"Recorder\", field \"items\"[2]: expected a "
+        "reference {\"ref\": \"Path/To/Entity\"}, got an integer\n"
+        "bad.json: entity \"Alpha\", component \"Recorder\", field \"speed\": expected a "
+        "number, got a string\n"
+        "bad.json: entity \"Alpha\", component \"Nope\": unknown component type \"Nope\"\n"
+        "bad.json: entity \"Alpha/B\", layer: layer 40 is outside 0..31\n"
+        "bad.json: entity \"Alpha/B\", position: expected a list of 3 numbers, got a list\n"
+        "bad.json: entity \"I\", template \"t/Bad\", component \"Recorder\", field \"count\": "
+        "expected an integer, got a string\n"
+        "bad.json: entity \"I\", set \"Recorder.speed\": expected a number, got a bool\n"
+        "bad.json: entity \"Alpha\", component \"Recorder\", field \"items\"[1]: reference "
+        "\"Nowhere\" names no entity\n"
+        "bad.json: entity \"C\", component \"Recorder\", field \"target\": reference \"Gone\" "
+        "names no entity\n"
+        "bad.json: entity \"I\", template \"t/Bad\", component \"Recorder\", field "
+        "\"target\": reference \"Lost\" names no entity");
+}
+
 TEST_F(LevelLoaderTest, TemplatesWithOverridesAndTemplateRelativeReferences) {
     engine.GetAssets().Write("resources/templates/Pair.json", R"({"entity": {
         "name": "Pair", "components": [{"type": "Recorder", "label": "root", "target": {"ref": "Child"}}],
