@@ -1,20 +1,14 @@
 #include "platform/navigation/NavMesh.h"
 
-#include <cstdio>
-
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshBackend.h"
 #include "platform/navigation/NavMeshLibrary.h"
 
 namespace nw {
 
-namespace {
+using navmesh_detail::FormatVector;
 
-std::string FormatVector(const Vector3& v) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%g, %g, %g)", v.x, v.y, v.z);
-    return buffer;
-}
+namespace {
 
 std::unique_ptr<NavMesh> Fail(std::string* error, const std::string& message) {
     if (error) *error = message;

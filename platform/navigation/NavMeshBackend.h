@@ -5,6 +5,7 @@
 // platform/navigation and platform/navmesh.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,21 @@ public:
     virtual Vector3 GetBoundsMin() const = 0;
     virtual Vector3 GetBoundsMax() const = 0;
 };
+
+namespace navmesh_detail {
+
+// Numbers and points in the messages of both sides: "%g", "(x, y, z)".
+inline std::string FormatNumber(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+inline std::string FormatVector(const Vector3& v) {
+    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
+}
+
+}  // namespace navmesh_detail
 
 // The entry points of the navigation mesh library, as NavMesh::Bake and NavMesh::FromData
 // describe them.

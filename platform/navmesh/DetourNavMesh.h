@@ -5,7 +5,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -41,16 +40,6 @@ inline int TileBits(int count) {
     int bits = 0;
     while ((1 << bits) < count) ++bits;
     return bits;
-}
-
-inline std::string FormatNumber(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
-inline std::string FormatVector(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
 }
 
 inline std::unique_ptr<NavMeshBackend> Fail(std::string* error, const std::string& message) {
