@@ -95,6 +95,7 @@ struct WavLayout {
     WavFormat format;
     std::uint64_t dataOffset = 0;
     std::uint32_t dataSize = 0;
+    std::uint32_t frameCount = 0;
 };
 
 // Walks the chunks of a WAV image of size bytes and checks its header, format and data
@@ -157,6 +158,7 @@ bool ReadLayout(std::uint64_t size, const ReadAt& readAt, const std::string& nam
                     "'data' chunk size " + std::to_string(layout->dataSize) +
                         " is not a whole number of " + std::to_string(frameBytes) + "-byte frames");
     }
+    layout->frameCount = layout->dataSize / frameBytes;
     return true;
 }
 
@@ -218,9 +220,7 @@ std::optional<AudioClipData> AudioClipData::LoadWav(const std::string& path, std
     clip.name_ = path;
     clip.channels_ = layout.format.channels;
     clip.sampleRate_ = layout.format.sampleRate;
-    const std::uint32_t frameBytes =
-        static_cast<std::uint32_t>(layout.format.channels * layout.format.bitsPerSample / 8);
-    clip.frameCount_ = layout.dataSize / frameBytes;
+    clip.frameCount_ = layout.frameCount;
     clip.pending_ =
         PendingSamples{size, layout.dataOffset, layout.dataSize, layout.format.bitsPerSample};
     return clip;
