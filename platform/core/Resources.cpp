@@ -211,8 +211,8 @@ Asset* Resources::Load(const std::string& path) {
     const std::string name = base.filename().string();
     // Of several files with this name and different extensions, the first in byte order. A
     // name the remembered listing lacks may be a file written since: the folder is read again.
-    const std::string* found = FindInFolder(base.parent_path(), name, false);
-    if (!found) found = FindInFolder(base.parent_path(), name, true);
+    const std::string* found = FindFile(GetFolderListing(base.parent_path(), false), name);
+    if (!found) found = FindFile(GetFolderListing(base.parent_path(), true), name);
     if (!found) {
         lastError_ = fmt::format("was not found under {}/resources", assetsDir_);
         return nullptr;
@@ -232,9 +232,8 @@ Asset* Resources::Load(const std::string& path) {
     return raw;
 }
 
-const std::string* Resources::FindInFolder(const fs::path& dir, const std::string& name,
-                                           bool reread) {
-    const auto& files = GetFolderListing(dir, reread).files;
+const std::string* Resources::FindFile(const FolderListing& listing, const std::string& name) {
+    const auto& files = listing.files;
     auto found = std::lower_bound(files.begin(), files.end(), name,
                                   [](const std::pair<std::string, std::string>& f,
                                      const std::string& n) { return f.first < n; });
@@ -325,11 +324,8 @@ Asset* Resources::FindByName(const std::string& folder, const std::string& name)
     // Of this folder's files called name, the first by its name with extension; Load takes
     // that one too. Loading may read the listing again, so what is needed is copied.
     std::string file;
-    auto found = std::lower_bound(listing.files.begin(), listing.files.end(), name,
-                                  [](const std::pair<std::string, std::string>& f,
-                                     const std::string& n) { return f.first < n; });
-    if (found != listing.files.end() && found->first == name) {
-        file = found->second.substr(found->second.rfind('/') + 1);
+    if (const std::string* found = FindFile(listing, name)) {
+        file = found->substr(found->rfind('/') + 1);
     }
     const std::vector<std::string> folders = listing.folders;
     for (const std::string& sub : folders) {

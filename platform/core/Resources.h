@@ -79,9 +79,8 @@ private:
     // LoadByName below folder ("" for the top): the folder's files and subfolders in
     // LoadAll's order, so the walk stops at the first asset called name that loads.
     Asset* FindByName(const std::string& folder, const std::string& name);
-    // The first file of the folder's listing whose stem is name, or nullptr.
-    const std::string* FindInFolder(const std::filesystem::path& dir, const std::string& name,
-                                    bool reread);
+    // The first file of the listing whose stem is name, or nullptr.
+    static const std::string* FindFile(const FolderListing& listing, const std::string& name);
     // file with its links resolved; the folders resolved so far are kept in realFolders_.
     std::filesystem::path Resolve(const std::string& file, std::error_code& ec) const;
 
