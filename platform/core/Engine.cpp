@@ -69,11 +69,6 @@ void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
 }
 
 Subsystem* Engine::FindSubsystem(std::type_index type) const {
-    // Within one program a type's name is one string, so comparing the names' addresses finds
-    // it without comparing the strings (asked for many times a frame).
-    for (const auto& [t, s] : subsystems_) {
-        if (t.name() == type.name()) return s.get();
-    }
     for (const auto& [t, s] : subsystems_) {
         if (t == type) return s.get();
     }
