@@ -378,24 +378,22 @@ void RoutineScheduler::RunQueue(std::vector<Entry>& due, bool sorted) {
     }
 }
 
-void RoutineScheduler::ResumeFixedStep() {
+void RoutineScheduler::RunPhase(std::vector<Entry>& queue) {
     std::vector<Entry> due;
-    due.swap(fixedStep_);
+    due.swap(queue);
     RunQueue<false>(due, false);
-    if (fixedStep_.empty()) {
+    if (queue.empty()) {
         due.clear();
-        fixedStep_.swap(due);  // keeps the buffer for the next phase
+        queue.swap(due);  // keeps the buffer for the next phase
     }
 }
 
+void RoutineScheduler::ResumeFixedStep() {
+    RunPhase(fixedStep_);
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
-    std::vector<Entry> due;
-    due.swap(endOfFrame_);
-    RunQueue<false>(due, false);
-    if (endOfFrame_.empty()) {
-        due.clear();
-        endOfFrame_.swap(due);  // keeps the buffer for the next phase
-    }
+    RunPhase(endOfFrame_);
 }
 
 void RoutineScheduler::ResumeFrame() {

@@ -146,6 +146,8 @@ private:
     void ResumeWaiters(std::vector<Entry> waiting, std::uint64_t endedId);
     template <bool kConditions>
     void RunQueue(std::vector<Entry>& due, bool sorted);
+    // Resumes every routine in queue (a phase's waits); those that wait again are queued anew.
+    void RunPhase(std::vector<Entry>& queue);
     std::vector<std::uint64_t> IdsOf(const Component& owner, const std::string* name) const;
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
