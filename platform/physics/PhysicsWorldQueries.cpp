@@ -286,44 +286,27 @@ void PhysicsWorld::Impl::CastFan(const Vector3& origin, const std::vector<Vector
     CollectInBox(*broadphase, boxMin - padding, boxMax + padding, mask, hitTriggers, s.nodes,
                  s.objects);
 
+    for (const btCollisionObject* object : s.objects) {
+        ForEachRayShape(object, mask, [&](const RayShape& shape) { s.shapes.push_back(shape); });
+    }
+    // The answer is worked out from the rays, the start and these shapes alone: when they are
+    // all as last time, so is the answer.
+    if (memo && memo->answerKnown && fan.known && SameBits(memo->origin, origin) &&
+        SameShapes(memo->shapes, s.shapes)) {
+        out = memo->hits;
+        return;
+    }
     // Every ray starts at origin: each shape is prepared for rays from there once, and boxes
     // that no horizontal ray can meet are left out of a horizontal fan. Boxes come first, then
     // the other shapes, which keep referring to their entries in shapes.
     s.fanShapes.clear();
-    auto takeBox = [&](const RayShape& shape) {
+    for (const RayShape& shape : s.shapes) {
+        if (shape.kind != RayShape::Kind::Box) continue;
         s.fanShapes.emplace_back(shape, from);
         if (fan.horizontal && s.fanShapes.back().MissesHorizontalRays()) s.fanShapes.pop_back();
-    };
-    if (memo) {
-        // The answer is worked out from the rays, the start and these shapes alone: when they
-        // are all as last time, so is the answer.
-        for (const btCollisionObject* object : s.objects) {
-            ForEachRayShape(object, mask,
-                            [&](const RayShape& shape) { s.shapes.push_back(shape); });
-        }
-        if (memo->answerKnown && fan.known && SameBits(memo->origin, origin) &&
-            SameShapes(memo->shapes, s.shapes)) {
-            out = memo->hits;
-            return;
-        }
-        for (const RayShape& shape : s.shapes) {
-            if (shape.kind == RayShape::Kind::Box) takeBox(shape);
-        }
-        for (const RayShape& shape : s.shapes) {
-            if (shape.kind != RayShape::Kind::Box) s.fanShapes.emplace_back(shape, from);
-        }
-    } else {
-        // Boxes are prepared straight away, without a copy in shapes.
-        for (const btCollisionObject* object : s.objects) {
-            ForEachRayShape(object, mask, [&](const RayShape& shape) {
-                if (shape.kind == RayShape::Kind::Box) {
-                    takeBox(shape);
-                } else {
-                    s.shapes.push_back(shape);
-                }
-            });
-        }
-        for (const RayShape& shape : s.shapes) s.fanShapes.emplace_back(shape, from);
+    }
+    for (const RayShape& shape : s.shapes) {
+        if (shape.kind != RayShape::Kind::Box) s.fanShapes.emplace_back(shape, from);
     }
     if (!s.fanShapes.empty()) CastFanRays(origin, fan, length, out);
     if (memo) {
